@@ -1,0 +1,3 @@
+# One place for the warning flags every target of ours builds with.
+add_library(nimbrel_warnings INTERFACE)
+target_compile_options(nimbrel_warnings INTERFACE -Wall -Wextra)
