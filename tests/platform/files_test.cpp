@@ -1,0 +1,110 @@
+#include "platform/platform.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string utf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+struct Utf8Case {
+    const char* label;
+    std::string utf8;
+    std::wstring utf16;
+};
+
+TEST(Unicode, RoundTripsEveryPlane) {
+    const Utf8Case cases[] = {
+        {"empty", "", L""},
+        {"ascii", "scene.nbs", L"scene.nbs"},
+        {"latin",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e",
+         {L'G', L'r', 0xFC, 0xDF, L'e'}},
+        {"euro", "\xE2\x82\xAC", {0x20AC}},
+        {"astral as surrogate pair", "\xF0\x9F\x98\x80", {0xD83D, 0xDE00}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(platform::utf8_to_utf16(c.utf8), c.utf16);
+        EXPECT_EQ(platform::utf16_to_utf8(c.utf16), c.utf8);
+    }
+}
+
+TEST(Unicode, InvalidInputBecomesReplacementCharacter) {
+    const std::wstring replaced{L'a', 0xFFFD, L'b'};
+    const Utf8Case invalid_utf8[] = {
+        {"stray continuation",
+         "a\x80"
+         "b",
+         replaced},
+        {"overlong slash",
+         "a\xC0\xAF"
+         "b",
+         {L'a', 0xFFFD, 0xFFFD, L'b'}},
+        {"encoded surrogate",
+         "a\xED\xA0\x80"
+         "b",
+         {L'a', 0xFFFD, 0xFFFD, 0xFFFD, L'b'}},
+        {"truncated", "a\xE2\x82", {L'a', 0xFFFD, 0xFFFD}},
+    };
+    for (const auto& c : invalid_utf8) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(platform::utf8_to_utf16(c.utf8), c.utf16);
+    }
+    EXPECT_EQ(platform::utf16_to_utf8(std::wstring{L'a', 0xD800, L'b'}), "a\xEF\xBF\xBD"
+                                                                         "b");
+    EXPECT_EQ(platform::utf16_to_utf8(std::wstring{L'a', 0xDC00}), "a\xEF\xBF\xBD");
+}
+
+TEST(Files, OpenFileKeepsNonAsciiNames) {
+    nimbrel_test::ScratchDir scratch;
+    const fs::path& dir = scratch.path();
+    const std::string name = "Gr\xC3\xBC\xC3\x9F"
+                             "e \xE2\x82\xAC\xF0\x9F\x98\x80.nbs";
+    const std::wstring path = platform::utf8_to_utf16(utf8(dir) + "/" + name);
+
+    std::FILE* file = platform::open_file(path, "wb+");
+    ASSERT_NE(file, nullptr);
+    std::fputs("x", file);
+    std::fclose(file);
+
+    EXPECT_TRUE(fs::exists(dir / fs::u8path(name)));
+    EXPECT_EQ(platform::open_file(platform::utf8_to_utf16(utf8(dir) + "/missing/x"), "rb"),
+              nullptr);
+}
+
+TEST(NumericLocale, HoldsCAndRestoresThePrevious) {
+    const std::string original = std::setlocale(LC_NUMERIC, nullptr);
+    const char* other = nullptr;
+    for (const char* candidate : {"C.UTF-8", "en_US.UTF-8", "English_United States.1252"}) {
+        if (std::setlocale(LC_NUMERIC, candidate)) {
+            other = candidate;
+            break;
+        }
+    }
+    if (!other) {
+        GTEST_SKIP() << "no locale besides C is installed";
+    }
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    {
+        platform::CNumericLocale outer;
+        EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+        { platform::CNumericLocale inner; }
+        EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    }
+    EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), before);
+    std::setlocale(LC_NUMERIC, original.c_str());
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#include "support/golden.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+TEST(Golden, MatchingTextPasses) {
+    nimbrel_test::expect_golden("support/three_lines.txt", "one\n two\nthree   \n");
+}
+
+TEST(Golden, MismatchShowsLineDiffAndKeepsActualOutput) {
+    const std::string actual = "one\n two\nthree\n";
+    EXPECT_NONFATAL_FAILURE(nimbrel_test::expect_golden("support/three_lines.txt", actual),
+                            "@@ expected line 1, actual line 1 @@\n"
+                            " one$\n"
+                            "  two$\n"
+                            "-three   $\n"
+                            "+three$\n");
+    EXPECT_EQ(read_text(std::filesystem::path(NIMBREL_BINARY_DIR) / "golden-actual" / "support" /
+                        "three_lines.txt"),
+              actual);
+}
+
+TEST(Golden, MissingGoldenFileFails) {
+    EXPECT_NONFATAL_FAILURE(nimbrel_test::expect_golden("support/no_such_file.txt", "x"),
+                            "is missing");
+}
+
+} // namespace

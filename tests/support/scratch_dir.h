@@ -1,0 +1,22 @@
+// A unique temporary folder for one test, removed with everything in it at the end.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace nimbrel_test {
+
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& prefix = "nimbrel-test");
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace nimbrel_test
