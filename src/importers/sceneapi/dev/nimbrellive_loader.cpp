@@ -1,0 +1,92 @@
+#include "importers/sceneapi/dev/nimbrellive_loader.h"
+
+#include "importers/sceneapi/livelink/InstallRegistry.h"
+#include "log/Log.h"
+#include "platform/paths.h"
+#include "platform/unicode.h"
+
+namespace qor {
+
+using logging::LogLevel;
+
+LiveLoader* nimbrel_live_loader = nullptr;
+
+LiveLoader::~LiveLoader() {
+    // The root object's code lives in the module, so it goes first.
+    delete live;
+}
+
+std::vector<std::wstring> live_library_candidates(const std::wstring& bin_folder, int major_version,
+                                                  const std::wstring& fallback_folder) {
+    std::wstring base = major_version >= 6 ? L"qornimbrellive6_" : L"qornimbrellive";
+    std::vector<std::wstring> candidates;
+    for (const std::wstring* folder : {&bin_folder, &fallback_folder}) {
+        if (folder->empty())
+            continue;
+        std::wstring stem = platform::join_path(*folder, base);
+        candidates.push_back(stem + L"32.so");
+        candidates.push_back(stem + L"64.so");
+    }
+    return candidates;
+}
+
+bool LiveLoader::load(int min_version, int max_version) {
+    int major_version = 0;
+    std::wstring bin_folder =
+        install_registry().bin_folder(major_version, min_version, max_version);
+    if (bin_folder.empty())
+        return false;
+    SCENEAPI_LOG(LogLevel::Debug4) << platform::utf16_to_utf8(bin_folder);
+
+    // A library shipped beside the add-in is the only other place looked at: the current folder
+    // is whatever the host runs in, and a library planted there must not be run.
+    for (const std::wstring& path :
+         live_library_candidates(bin_folder, major_version, platform::own_module_folder())) {
+        module = platform::Library::load(path);
+        if (module)
+            break;
+    }
+    SCENEAPI_LOG(LogLevel::Debug4) << "initialize shared handle: " << module.handle();
+    if (!module) {
+        SCENEAPI_LOG(LogLevel::Warning) << "NO shared handle";
+        return false;
+    }
+
+    if (auto initialize = reinterpret_cast<LiveInitialize>(module.symbol(kLiveInitializeExport)))
+        live = initialize();
+    SCENEAPI_LOG(LogLevel::Debug4) << "Nimbrel live: " << static_cast<const void*>(live);
+    return live != nullptr;
+}
+
+namespace {
+
+template <typename Api> Api* get_api(int min_version, int max_version, Api* (qorLive::*api)()) {
+    if (!nimbrel_live_loader) {
+        nimbrel_live_loader = new LiveLoader();
+        if (!nimbrel_live_loader->load(min_version, max_version)) {
+            qor_release_live();
+            return nullptr;
+        }
+    }
+    qorLive* live = nimbrel_live_loader->live;
+    return live ? (live->*api)() : nullptr;
+}
+
+} // namespace
+
+qorScene_api* qor_get_scene_api(int min_version, int max_version) {
+    return get_api(min_version, max_version, &qorLive::scene_api);
+}
+
+qorQuery_api* qor_get_query_api(int min_version, int max_version) {
+    SCENEAPI_LOG(LogLevel::Debug4) << "qor_get_query_api -> nimbrel_live_loader: "
+                                   << static_cast<const void*>(nimbrel_live_loader);
+    return get_api(min_version, max_version, &qorLive::query_api);
+}
+
+void qor_release_live() {
+    delete nimbrel_live_loader;
+    nimbrel_live_loader = nullptr;
+}
+
+} // namespace qor

@@ -1,0 +1,173 @@
+#include "importers/sceneapi/livelink/InstallRegistry.h"
+
+#include "platform/paths.h"
+#include "platform/process.h"
+
+#include <algorithm>
+#include <climits>
+#include <cwctype>
+
+namespace qor {
+
+using platform::RegistryHive;
+using platform::RegistryKey;
+
+namespace {
+
+// Buffer sizes in UTF-16 units, terminating zero included; a longer value counts as missing.
+constexpr size_t kLongValueUnits = 1024;
+constexpr size_t kPathValueUnits = 260;
+constexpr size_t kPortValueUnits = 256;
+
+/// The leading decimal number after any blanks, saturated to int; 0 when there is none.
+int leading_number(std::wstring_view text) {
+    size_t i = 0;
+    while (i < text.size() && std::iswspace(std::wint_t(text[i])))
+        ++i;
+    bool negative = i < text.size() && text[i] == L'-';
+    if (i < text.size() && (text[i] == L'-' || text[i] == L'+'))
+        ++i;
+    long long value = 0;
+    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i)
+        value = std::min<long long>(value * 10 + (text[i] - L'0'), 1LL + INT_MAX);
+    value = negative ? -value : value;
+    return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+std::wstring version_key_path(long long version) {
+    return std::wstring(kQorathBaseKey) + L"Nimbrel " + std::to_wstring(version);
+}
+
+/// The key when it names an executable that can be read and an existing resource folder.
+std::optional<RegistryKey> open_valid_version_key(RegistryHive hive, const std::wstring& path) {
+    auto key = RegistryKey::open(hive, path);
+    if (!key)
+        return std::nullopt;
+    auto bin_name = key->read_string(L"BinName", kLongValueUnits);
+    auto resource_folder = key->read_string(L"ResourceFolder", kLongValueUnits);
+    if (!bin_name || !resource_folder || !platform::is_readable_file(*bin_name) ||
+        !platform::is_directory(*resource_folder))
+        return std::nullopt;
+    return key;
+}
+
+/// The first usable of: the active path, the version value, the highest valid version in range.
+std::optional<InstallRegistry::Installation> find_candidate(RegistryHive hive, int min_version,
+                                                            int max_version) {
+    auto base = RegistryKey::open(hive, kQorathBaseKey);
+    if (!base)
+        return std::nullopt;
+    auto in_range = [&](int version) { return version >= min_version && version <= max_version; };
+
+    if (auto active_path = base->read_string(L"NimbrelActivePath", kLongValueUnits)) {
+        auto version = version_from_active_path(*active_path);
+        if (version && in_range(*version))
+            if (auto key = open_valid_version_key(hive, version_key_path(*version)))
+                return InstallRegistry::Installation{std::move(*key), *version};
+    }
+
+    if (auto version_name = base->read_string(L"NimbrelVersion", kLongValueUnits)) {
+        size_t blank = version_name->find(L' ');
+        int version = leading_number(blank == std::wstring::npos
+                                         ? std::wstring_view(*version_name)
+                                         : std::wstring_view(*version_name).substr(blank + 1));
+        if (version >= 1 && in_range(version))
+            if (auto key = open_valid_version_key(hive, kQorathBaseKey + *version_name))
+                return InstallRegistry::Installation{std::move(*key), version};
+    }
+
+    for (long long version = max_version; version >= min_version; --version)
+        if (auto key = open_valid_version_key(hive, version_key_path(version)))
+            return InstallRegistry::Installation{std::move(*key), int(version)};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> version_from_active_path(std::wstring_view active_path) {
+    size_t letter = active_path.find_last_of(L"Nimbrel");
+    if (letter == std::wstring_view::npos)
+        return std::nullopt;
+    size_t separator = active_path.rfind(L'/');
+    if (separator == std::wstring_view::npos)
+        separator = active_path.rfind(L'\\');
+    if (separator == std::wstring_view::npos || separator == letter + 1)
+        return std::nullopt;
+    std::wstring_view digits = active_path.substr(letter + 1);
+    if (separator > letter)
+        digits = digits.substr(0, separator - letter - 1);
+    return leading_number(digits);
+}
+
+std::optional<InstallRegistry::Installation>
+InstallRegistry::open_installation_key(int min_version, int max_version) const {
+    std::optional<Installation> kept;
+    for (RegistryHive hive : {RegistryHive::current_user, RegistryHive::local_machine}) {
+        auto candidate = find_candidate(hive, min_version, max_version);
+        if (candidate && (!kept || candidate->major_version > kept->major_version))
+            kept = std::move(candidate);
+    }
+    return kept;
+}
+
+std::wstring InstallRegistry::resource_folder(int min_version, int max_version) const {
+    auto installation = open_installation_key(min_version, max_version);
+    if (!installation)
+        return {};
+    // Read with the buffer it was validated with, so that a valid installation is also usable.
+    return installation->key.read_string(L"ResourceFolder", kLongValueUnits).value_or(L"");
+}
+
+std::wstring InstallRegistry::bin_folder(int& major_version, int min_version,
+                                         int max_version) const {
+    auto installation = open_installation_key(min_version, max_version);
+    if (!installation)
+        return {};
+    major_version = installation->major_version;
+    return installation->key.read_string(L"BinFolder", kPathValueUnits).value_or(L"");
+}
+
+std::wstring InstallRegistry::bin_name(int min_version, int max_version) const {
+    auto installation = open_installation_key(min_version, max_version);
+    if (!installation)
+        return {};
+    // Read with the buffer it was validated with, so that a valid installation can be started.
+    return installation->key.read_string(L"BinName", kLongValueUnits).value_or(L"");
+}
+
+int InstallRegistry::live_link_ports(int& first_port, int& last_port, int min_version,
+                                     int max_version) const {
+    auto installation = open_installation_key(min_version, max_version);
+    if (!installation)
+        return -3;
+    const RegistryKey& key = installation->key;
+    if (auto first = key.read_dword(L"LiveLinkPort")) {
+        first_port = int(*first);
+        auto last = key.read_dword(L"LiveLinkMaxPort");
+        if (!last)
+            return -1;
+        last_port = int(*last);
+        return 0;
+    }
+    auto first = key.read_string(L"LiveLinkPort", kPortValueUnits);
+    if (!first)
+        return -2;
+    first_port = leading_number(*first);
+    auto last = key.read_string(L"LiveLinkMaxPort", kPortValueUnits);
+    if (!last)
+        return -1;
+    last_port = leading_number(*last);
+    return 0;
+}
+
+bool InstallRegistry::launch(int min_version, int max_version) const {
+    std::wstring executable = bin_name(min_version, max_version);
+    return !executable.empty() && platform::start_detached_process(executable);
+}
+
+const InstallRegistry& install_registry() {
+    static const InstallRegistry instance;
+    return instance;
+}
+
+} // namespace qor

@@ -1,0 +1,68 @@
+// The factory whose scene API is a running renderer, found or started and connected on demand.
+#pragma once
+
+#include "importers/sceneapi/livelink/LiveLinkServices.h"
+#include "sceneapi/LightFactory.h"
+
+#include <cstdint>
+#include <string>
+
+namespace qor {
+
+class qorSceneapi_oo;
+
+/// One factory per transfer: the first `api()` connects, `close()` or destruction disconnects and
+/// unloads the live library. A failed connection leaves the library loaded for the next attempt.
+class RepeatLinkFactory final : public LightFactory {
+public:
+    static constexpr int default_query_attempts = 20;
+    static constexpr int default_pause_ms = 1000;
+
+    RepeatLinkFactory();
+    /// Tests drive the procedure with fake services and shorter waits.
+    RepeatLinkFactory(LiveLinkServices& services, int query_attempts, int pause_ms);
+    ~RepeatLinkFactory() override;
+
+    /// Connects first when not connected; null, with `error_message()` set, when that fails.
+    qorScene_api* api() override;
+    /// A live scene has no header.
+    void write_header(qorSceneapi_oo& layer) override;
+    void close() override;
+
+    /// Both bounds inclusive.
+    void set_version_range(int min_major, int max_major);
+    /// Names the model set that marks the renderer already holding this design.
+    void set_model_set_name(const std::string& name);
+    void set_accept_any_instance(bool accept);
+    /// True when the renderer of the last connection was found by the model set name.
+    bool matched_model_set() const { return matched_model_set_; }
+    /// The reason of the last failed `api()`, empty after a successful one.
+    std::string error_message() const { return error_message_; }
+
+private:
+    /// A major version of 0 stands for no renderer.
+    struct Instance {
+        int major_version = 0;
+        int64_t process_id = 0;
+        int livelink_port = 0;
+    };
+
+    /// Empty when connected; otherwise the reason of the failure.
+    std::string connect();
+    Instance find_instance(qorQuery_api& query);
+    bool connect_to_configured_ports(qorScene_api& api);
+
+    int query_attempts_;
+    int pause_ms_;
+    qorScene_api* scene_api_ = nullptr;
+    int min_major_ = 7;
+    int max_major_ = 20;
+    std::string model_set_name_;
+    bool accept_any_instance_ = false;
+    bool matched_model_set_ = false;
+    std::string error_message_;
+    unsigned scene_id_ = 1;
+    LiveLinkServices* services_;
+};
+
+} // namespace qor

@@ -1,0 +1,17 @@
+// Wide (UTF-16) paths: joining with the system's separator and the checks made on installed files.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+/// `folder`, the system's separator and `name`; the separator is inserted even when `folder`
+/// already ends in one.
+std::wstring join_path(const std::wstring& folder, const std::wstring& name);
+
+/// True when `path` names an existing file, not a folder, that can be opened for reading.
+bool is_readable_file(const std::wstring& path);
+
+bool is_directory(const std::wstring& path);
+
+} // namespace platform

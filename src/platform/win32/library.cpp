@@ -1,0 +1,43 @@
+#include "platform/library.h"
+
+#include "platform/win32/windows_api.h"
+
+#include <vector>
+
+namespace platform {
+
+Library Library::load(const std::wstring& path) {
+    return Library(::LoadLibraryW(path.c_str()));
+}
+
+void* Library::symbol(const char* name) const {
+    return handle_ ? reinterpret_cast<void*>(::GetProcAddress(HMODULE(handle_), name)) : nullptr;
+}
+
+void Library::reset() {
+    if (handle_)
+        ::FreeLibrary(HMODULE(handle_));
+    handle_ = nullptr;
+}
+
+std::wstring own_module_folder() {
+    HMODULE module = nullptr;
+    if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                  GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                              reinterpret_cast<LPCWSTR>(&own_module_folder), &module))
+        return {};
+    std::vector<wchar_t> path(MAX_PATH);
+    for (;;) {
+        DWORD length = ::GetModuleFileNameW(module, path.data(), DWORD(path.size()));
+        if (length == 0)
+            return {};
+        if (length < path.size()) {
+            std::wstring full(path.data(), length);
+            size_t separator = full.find_last_of(L"\\/");
+            return separator == std::wstring::npos ? std::wstring() : full.substr(0, separator);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#include "platform/paths.h"
+
+#include "platform/win32/windows_api.h"
+
+#include <cstdio>
+
+namespace platform {
+
+std::wstring join_path(const std::wstring& folder, const std::wstring& name) {
+    return folder + L"\\" + name;
+}
+
+bool is_readable_file(const std::wstring& path) {
+    std::FILE* file = ::_wfopen(path.c_str(), L"rb");
+    if (!file)
+        return false;
+    std::fclose(file);
+    return !is_directory(path);
+}
+
+bool is_directory(const std::wstring& path) {
+    DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+} // namespace platform
