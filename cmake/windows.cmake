@@ -31,3 +31,46 @@ execute_process(COMMAND "${CMAKE_CROSSCOMPILING_EMULATOR}" cmd /c exit 0 RESULT_
 if(NOT wine_result EQUAL 0)
     message(FATAL_ERROR "Wine does not run in ${NIMBREL_WINEPREFIX} (${wine_result})")
 endif()
+
+# Windows finds a program's DLLs beside it or on PATH. Rather than copying the project's DLLs next
+# to every program, the runner puts their folders on Wine's PATH; the list is written once all
+# targets exist.
+function(nimbrel_collect_dll_dirs dir out_var)
+    set(dirs ${${out_var}})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        if(type STREQUAL "SHARED_LIBRARY")
+            list(APPEND dirs "$<TARGET_FILE_DIR:${target}>")
+        endif()
+    endforeach()
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdir IN LISTS subdirs)
+        nimbrel_collect_dll_dirs(${subdir} dirs)
+    endforeach()
+    set(${out_var} ${dirs} PARENT_SCOPE)
+endfunction()
+
+function(nimbrel_write_wine_path)
+    set(dirs "")
+    nimbrel_collect_dll_dirs(${PROJECT_SOURCE_DIR} dirs)
+    file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/wine-path
+        CONTENT "$<JOIN:$<REMOVE_DUPLICATES:${dirs}>,;>")
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL nimbrel_write_wine_path)
+
+# nimbrel_add_dll_interface_check(NAME DLL EXPORTS name... [ALLOWED target...]): a test that the
+# DLL target exports each name undecorated and imports only system DLLs and the ALLOWED targets.
+function(nimbrel_add_dll_interface_check name dll)
+    cmake_parse_arguments(ARG "" "" "EXPORTS;ALLOWED" ${ARGN})
+    set(allowed "")
+    foreach(target IN LISTS ARG_ALLOWED)
+        list(APPEND allowed "$<TARGET_FILE_NAME:${target}>")
+    endforeach()
+    list(JOIN ARG_EXPORTS "," exports)
+    add_test(NAME ${name}
+        COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DDLL=$<TARGET_FILE:${dll}>
+                -DEXPORTS=${exports} "-DALLOWED_DLLS=$<JOIN:${allowed},$<COMMA>>"
+                -DSYSTEM_DIR=${NIMBREL_WINEPREFIX}/drive_c/windows/system32
+                -P ${PROJECT_SOURCE_DIR}/cmake/check_dll_interface.cmake)
+endfunction()
