@@ -1,0 +1,143 @@
+// The scene API as text: every call becomes text of a scene file on a runtime stream.
+#pragma once
+
+#include "platform/numeric_locale.h"
+#include "sceneapi/qorScene_api.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qor {
+
+/// Writes to a stream it does not own; a null stream makes every write do nothing. Holds the
+/// process's numeric locale at "C" for its lifetime.
+class qorScene_api_file final : public qorScene_api {
+public:
+    qorScene_api_file(std::FILE* stream, bool binary_arrays);
+    ~qorScene_api_file() override;
+    qorScene_api_file(const qorScene_api_file&) = delete;
+    qorScene_api_file& operator=(const qorScene_api_file&) = delete;
+
+    void reserved_void_op() override;
+    bool connect(const char* host, unsigned port, int mode) override;
+    bool disconnect() override;
+    bool reserved_bool_op() override;
+    bool begin_group(const char* name, bool instance) override;
+    void end_group() override;
+    bool begin_object(const char* name, bool instance) override;
+    void end_object() override;
+    bool begin_geometry(const char* kind) override;
+    void end_geometry() override;
+    bool begin_animation(const char* name, const char* kind) override;
+    void end_animation() override;
+    bool begin_load(const char* module) override;
+    void end_load() override;
+    bool begin_options() override;
+    void end_options() override;
+    bool begin_camera(const char* name) override;
+    void end_camera() override;
+    bool begin_image() override;
+    void end_image() override;
+    bool begin_output(const char* a, const char* b, const char* c) override;
+    void end_output() override;
+    bool begin_light(const char* name) override;
+    void end_light() override;
+    bool begin_accel(const char* name) override;
+    void end_accel() override;
+    void transform(const double* m) override;
+    void set_transform(const double* m) override;
+    void scale(const double& x, const double& y, const double& z) override;
+    void rotate(const double& x, const double& y, const double& z) override;
+    void translate(const double& x, const double& y, const double& z) override;
+    bool begin_matrix(const char* name) override;
+    void end_matrix() override;
+    bool begin_material(const char* name, bool instance) override;
+    bool use_material(const char* name) override;
+    void end_material() override;
+    void assign_shader(int role, shader_text text) override;
+    void assign_shader_id(int role, int shader_id) override;
+    bool begin_shader(const char* name, const char* type) override;
+    bool begin_shader_id(const char* type, int shader_id) override;
+    void end_shader() override;
+    shader_text current_shader() override;
+    void push_shader() override;
+    void pop_shader() override;
+    bool attribute(const char* name, int type, const void* value) override;
+    bool link_shader_id(const char* name, int shader_id) override;
+    bool link_shader(const char* name, shader_text text) override;
+    bool begin_array(const char* name) override;
+    void end_array() override;
+    void array_element(int type, const void* value) override;
+    int int_query_a() override;
+    int int_query_b() override;
+    int reserved_int_op() override;
+    void user_attribute(const char* key, const char* value) override;
+    void raw_text(const char* text) override;
+    bool set_mode(unsigned mode) override;
+    void version(int version) override;
+    void reserved_void_op2() override;
+    void progress(const char* text, float fraction) override;
+    void icon(const unsigned char* bytes, int length) override;
+    void blob(const char* name, const unsigned char* bytes, int length) override;
+    void id(unsigned id) override;
+    void flags(unsigned flags) override;
+    bool reserved_bool_op2() override;
+    bool render() override;
+    void print(const char* message) override;
+    void error(const char* message) override;
+
+    /// A modify directive followed by `begin_camera` (name), whose result it returns.
+    bool modify_camera(const char* name);
+
+private:
+    enum class TopBlock { none, options, camera, image, object };
+
+    void write(std::string_view text, bool raw = false);
+    void write_indented(std::string_view text);
+    void write_indented_at(std::string_view text, int level);
+    void write_quoted(const char* text, bool at_level = false);
+    void write_hex(std::string_view prefix, const unsigned char* bytes, size_t length);
+    void write_binary_block(char kind, const void* items, size_t count);
+    void write_shader_text(shader_text text, int level);
+    void write_value(int type, const void* value);
+    void write_array(int type, const void* value);
+    void write_role(int role, std::string_view separator);
+    void write_directive(std::string_view keyword, const char* message);
+    void append_indentation(std::string& out) const;
+    void flush_format_buffer();
+    bool indentation_on() const;
+    bool begin_top_block(TopBlock kind, std::string_view opening, const char* name);
+    void end_top_block(TopBlock kind);
+    void save_shader_state();
+    void push_statement(bool statement);
+    void pop_statement();
+
+    // Declared first so that the caller's locale comes back only after everything else is gone.
+    platform::CNumericLocale numeric_locale_;
+
+    std::vector<int> indent_stack_;
+    std::vector<std::unique_ptr<qorShaderText>> shader_texts_;
+    std::vector<shader_text> shader_stack_;
+    std::vector<bool> capture_stack_;
+    std::vector<bool> statement_stack_;
+    bool capture_ = false;
+    shader_text current_shader_ = nullptr;
+    std::FILE* stream_;
+    int level_ = 0;
+    int element_counter_ = 0;
+    bool statement_ = false;
+    TopBlock top_block_ = TopBlock::none;
+    bool binary_arrays_;
+    char element_kind_ = 0;
+    std::vector<uint32_t> accumulated_words_;
+    unsigned mode_ = 0x400001;
+    // One piece being formatted and its indented copy; reused so that writes do not allocate.
+    std::string format_buffer_;
+    std::string indent_buffer_;
+};
+
+} // namespace qor
