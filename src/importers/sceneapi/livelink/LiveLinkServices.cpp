@@ -1,0 +1,36 @@
+#include "importers/sceneapi/livelink/LiveLinkServices.h"
+
+#include "importers/sceneapi/dev/nimbrellive_loader.h"
+#include "importers/sceneapi/livelink/InstallRegistry.h"
+#include "platform/clock.h"
+
+namespace qor {
+
+namespace {
+
+class InstalledLiveLink final : public LiveLinkServices {
+public:
+    qorScene_api* scene_api(int min_major, int max_major) override {
+        return qor_get_scene_api(min_major, max_major);
+    }
+    qorQuery_api* query_api(int min_major, int max_major) override {
+        return qor_get_query_api(min_major, max_major);
+    }
+    void release_live() override { qor_release_live(); }
+    bool launch(int min_major, int max_major) override {
+        return install_registry().launch(min_major, max_major);
+    }
+    int live_link_ports(int min_major, int max_major, int& first, int& last) override {
+        return install_registry().live_link_ports(first, last, min_major, max_major);
+    }
+    void pause(int milliseconds) override { platform::sleep_ms(uint32_t(milliseconds)); }
+};
+
+} // namespace
+
+LiveLinkServices& installed_live_link() {
+    static InstalledLiveLink services;
+    return services;
+}
+
+} // namespace qor

@@ -1,0 +1,224 @@
+#include "importers/sceneapi/livelink/RepeatLinkFactory.h"
+
+#include "importers/sceneapi/livelink/qorQuery_api.h"
+#include "sceneapi/qorScene_api.h"
+
+#include <tinyxml2.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace qor {
+
+namespace {
+
+constexpr char kNoSceneApi[] =
+    "Could not get a scene api. Please check your Nimbrel installation.\n";
+constexpr char kNoQueryApi[] =
+    "Could not get a query api. Please check your Nimbrel installation.\n";
+constexpr char kNoLaunch[] = "Unabled to launch Nimbrel. Please check your Nimbrel installation.";
+constexpr char kNoPort[] = "Could not connect on any known port. Please check your Nimbrel "
+                           "installation and Live Link settings.";
+
+/// The whole port range is scanned with these; a port the renderer reported gets the other mode.
+constexpr int kReportedPortMode = 4;
+constexpr int kScannedPortMode = 1;
+constexpr int kConfiguredPortsMinMajor = 5;
+constexpr int kConfiguredPortsMaxMajor = 20;
+
+/// The document's first element; null for text that is not well-formed XML.
+const tinyxml2::XMLElement* parse_root(tinyxml2::XMLDocument& document, const char* text) {
+    if (!text || document.Parse(text) != tinyxml2::XML_SUCCESS)
+        return nullptr;
+    return document.FirstChildElement();
+}
+
+/// Pre-order, starting at `element` itself.
+const tinyxml2::XMLElement* find_first_named(const tinyxml2::XMLElement* element,
+                                             const char* name) {
+    if (std::strcmp(element->Name(), name) == 0)
+        return element;
+    for (auto* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
+        if (auto* found = find_first_named(child, name))
+            return found;
+    return nullptr;
+}
+
+/// Decimal with leading blanks and a sign, stopping at the first non-digit, clamped to 32 bits.
+int32_t to_int32(const char* text) {
+    long long value = std::strtoll(text, nullptr, 10);
+    if (value < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    if (value > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    return int32_t(value);
+}
+
+/// The value of the first child node of the first element so named; nullopt when the instance
+/// lacks the element or the element is empty, which the caller treats as no renderer.
+std::optional<int32_t> read_number(const tinyxml2::XMLElement* instance, const char* name) {
+    const tinyxml2::XMLElement* element = find_first_named(instance, name);
+    if (!element || !element->FirstChild() || !element->FirstChild()->Value())
+        return std::nullopt;
+    return to_int32(element->FirstChild()->Value());
+}
+
+/// True when the root has a first child and none of that child's children has children.
+bool is_empty_scene(const tinyxml2::XMLElement& root) {
+    const tinyxml2::XMLElement* first = root.FirstChildElement();
+    if (!first)
+        return false;
+    for (auto* child = first->FirstChildElement(); child; child = child->NextSiblingElement())
+        if (child->FirstChildElement())
+            return false;
+    return true;
+}
+
+bool holds_model_set(const tinyxml2::XMLElement& element, const std::string& name, int depth) {
+    if (depth <= 0)
+        return false;
+    // A model set that is not the active one hides everything below it.
+    const char* model_set = element.Attribute("modelset");
+    if (model_set && std::strcmp(model_set, "active") != 0)
+        return false;
+    const char* element_name = element.Attribute("name");
+    if (element_name && name == element_name)
+        return true;
+    for (auto* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
+        if (holds_model_set(*child, name, depth - 1))
+            return true;
+    return false;
+}
+
+} // namespace
+
+RepeatLinkFactory::RepeatLinkFactory()
+    : RepeatLinkFactory(installed_live_link(), default_query_attempts, default_pause_ms) {}
+
+RepeatLinkFactory::RepeatLinkFactory(LiveLinkServices& services, int query_attempts, int pause_ms)
+    : query_attempts_(query_attempts), pause_ms_(pause_ms), services_(&services) {}
+
+RepeatLinkFactory::~RepeatLinkFactory() {
+    close();
+}
+
+qorScene_api* RepeatLinkFactory::api() {
+    error_message_.clear();
+    if (!scene_api_) {
+        std::string reason = connect();
+        if (!reason.empty())
+            error_message_ = "Failed to connect. " + reason;
+    }
+    return scene_api_;
+}
+
+void RepeatLinkFactory::write_header(qorSceneapi_oo&) {}
+
+void RepeatLinkFactory::close() {
+    if (!scene_api_)
+        return;
+    scene_api_->disconnect();
+    services_->release_live();
+    scene_api_ = nullptr;
+}
+
+void RepeatLinkFactory::set_version_range(int min_major, int max_major) {
+    min_major_ = min_major;
+    max_major_ = max_major;
+}
+
+void RepeatLinkFactory::set_model_set_name(const std::string& name) {
+    model_set_name_ = name;
+}
+
+void RepeatLinkFactory::set_accept_any_instance(bool accept) {
+    accept_any_instance_ = accept;
+}
+
+std::string RepeatLinkFactory::connect() {
+    qorScene_api* api = services_->scene_api(min_major_, max_major_);
+    if (!api)
+        return kNoSceneApi;
+    api->id(scene_id_);
+    qorQuery_api* query = services_->query_api(min_major_, max_major_);
+    if (!query)
+        return kNoQueryApi;
+
+    Instance chosen = find_instance(*query);
+    if (chosen.major_version == 0) {
+        if (!services_->launch(min_major_, max_major_))
+            return kNoLaunch;
+        for (int attempt = 1; attempt < query_attempts_ && chosen.major_version == 0; ++attempt) {
+            chosen = find_instance(*query);
+            services_->pause(pause_ms_);
+        }
+    }
+
+    bool connected =
+        chosen.livelink_port > 0
+            ? api->connect("localhost", unsigned(chosen.livelink_port), kReportedPortMode)
+            : connect_to_configured_ports(*api);
+    if (!connected)
+        return kNoPort;
+    scene_api_ = api;
+    return {};
+}
+
+bool RepeatLinkFactory::connect_to_configured_ports(qorScene_api& api) {
+    int first = -1;
+    int last = -1;
+    int status =
+        services_->live_link_ports(kConfiguredPortsMinMajor, kConfiguredPortsMaxMajor, first, last);
+    if (status < -1 || first > last)
+        return false;
+    for (int port = first; port <= last; ++port)
+        if (api.connect("127.0.0.1", unsigned(port), kScannedPortMode))
+            return true;
+    return false;
+}
+
+RepeatLinkFactory::Instance RepeatLinkFactory::find_instance(qorQuery_api& query) {
+    std::vector<Instance> listed;
+    {
+        tinyxml2::XMLDocument document;
+        if (const tinyxml2::XMLElement* root = parse_root(document, query.instance_list())) {
+            for (auto* element = root->FirstChildElement(); element;
+                 element = element->NextSiblingElement()) {
+                std::optional<int32_t> major = read_number(element, "version_major");
+                std::optional<int32_t> process = read_number(element, "process_id");
+                std::optional<int32_t> port = read_number(element, "livelink_port");
+                if (major && process && port && *major >= min_major_ && *major <= max_major_)
+                    listed.push_back({*major, int64_t(*process), *port});
+            }
+        }
+    }
+
+    Instance by_name, any, empty;
+    for (const Instance& instance : listed) {
+        if (!query.attach_process(instance.process_id))
+            continue;
+        tinyxml2::XMLDocument document;
+        // A scene answer without a root reads as no scene at all.
+        if (const tinyxml2::XMLElement* root = parse_root(document, query.scene_info())) {
+            int depth = instance.major_version < 7 ? 3 : 4;
+            bool named = !model_set_name_.empty() && holds_model_set(*root, model_set_name_, depth);
+            if (named && instance.major_version > by_name.major_version)
+                by_name = instance;
+            if (accept_any_instance_ && instance.major_version > any.major_version)
+                any = instance;
+            if (is_empty_scene(*root) && instance.major_version > empty.major_version)
+                empty = instance;
+        }
+        query.detach_process();
+    }
+
+    matched_model_set_ = by_name.major_version != 0;
+    if (matched_model_set_)
+        return by_name;
+    return any.major_version != 0 ? any : empty;
+}
+
+} // namespace qor
