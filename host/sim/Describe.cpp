@@ -1,0 +1,131 @@
+#include "sim/Describe.h"
+
+#include <cstdio>
+#include <map>
+
+namespace adsk::sim {
+namespace {
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+template <class Values> std::string list(const Values& values) {
+    std::string out = "[";
+    for (const auto& value : values) {
+        if (out.size() > 1)
+            out += ' ';
+        out += number(value);
+    }
+    return out + "]";
+}
+
+class Outline {
+public:
+    std::string text;
+
+    void application(const SimApplication& app) {
+        if (app.preferences_ && app.preferences_->general_)
+            line(0, "up axis " + std::to_string(app.preferences_->general_->up_axis));
+        if (app.viewport_) {
+            const CameraSettings& c = app.viewport_->camera_settings;
+            line(0, "camera type " + std::to_string(c.type) + " eye " + list(c.eye) + " target " +
+                        list(c.target) + " up " + list(c.up) + " angle " +
+                        number(c.perspective_angle));
+        }
+        for (const auto& document : app.documents)
+            this->document(*document, document == app.active_document_);
+        for (const auto& [id, appearance] : appearances_)
+            this->appearance(*appearance);
+    }
+
+private:
+    void line(int depth, const std::string& content) {
+        text += std::string(depth * 2, ' ') + content + "\n";
+    }
+
+    std::string appearance_ref(const core::Ptr<SimAppearance>& appearance) {
+        if (!appearance)
+            return "none";
+        appearances_[appearance->id_] = appearance;
+        return appearance->id_;
+    }
+
+    void document(const SimDocument& document, bool active) {
+        line(0, "document \"" + document.name_ + "\"" + (active ? " active" : ""));
+        for (const auto& product : document.products_->items) {
+            core::Ptr<SimDesign> design(dynamic_cast<SimDesign*>(product.get()), false);
+            if (!design) {
+                line(1, "other product");
+                continue;
+            }
+            line(1, "design units \"" + design->units_manager_->units_ + "\"");
+            component(2, *design->root_);
+        }
+    }
+
+    void component(int depth, const SimComponent& component) {
+        const SimPhysicalProperties& measures = *component.physical_properties_;
+        line(depth, "component \"" + component.name_ + "\" measures " + number(measures.area_) +
+                        " " + number(measures.volume_));
+        for (const auto& body : component.bodies_->items) {
+            line(depth + 1, "body \"" + body->name_ + "\"" + (body->visible_ ? "" : " hidden") +
+                                " appearance " + appearance_ref(body->appearance_));
+            for (const auto& face : body->faces_->items) {
+                line(depth + 2, "face appearance " + appearance_ref(face->appearance_));
+                for (const auto& mesh : face->mesh_manager_->display_meshes_->items)
+                    line(depth + 3, "mesh coordinates " + list(mesh->coordinates) + " normals " +
+                                        list(mesh->normals) + " uvs " + list(mesh->uvs) +
+                                        " indices " + list(mesh->indices));
+            }
+        }
+        for (const auto& occurrence : component.occurrences_->items) {
+            line(depth + 1, std::string("occurrence") + (occurrence->visible_ ? "" : " hidden") +
+                                " appearance " + appearance_ref(occurrence->appearance_) +
+                                " transform " + list(occurrence->transform_->cells));
+            this->component(depth + 2, *occurrence->component_);
+        }
+    }
+
+    void appearance(const SimAppearance& appearance) {
+        line(0, "appearance \"" + appearance.id_ + "\" name \"" + appearance.name_ + "\"");
+        for (const auto& property : appearance.properties_->items)
+            this->property(1, property);
+    }
+
+    void property(int depth, const core::Ptr<core::Property>& property) {
+        std::string head = std::string(property->objectType()) + " \"" + property->id() + "\"";
+        if (auto color = dynamic_cast<const SimColorProperty*>(property.get())) {
+            if (color->value_)
+                head += " rgba " + list(color->value_->rgba);
+            line(depth, head);
+            if (color->texture_)
+                for (const auto& parameter : color->texture_->properties_->items)
+                    this->property(depth + 1, parameter);
+        } else if (auto file = dynamic_cast<const SimFilenameProperty*>(property.get())) {
+            line(depth, head + " \"" + file->value_ + "\"");
+        } else if (auto real = dynamic_cast<const SimFloatProperty*>(property.get())) {
+            line(depth, head + " " + number(real->value_));
+        } else if (auto whole = dynamic_cast<const SimIntegerProperty*>(property.get())) {
+            line(depth, head + " " + std::to_string(whole->value_));
+        } else if (auto words = dynamic_cast<const SimStringProperty*>(property.get())) {
+            line(depth, head + " \"" + words->value_ + "\"");
+        } else if (auto yes = dynamic_cast<const SimBooleanProperty*>(property.get())) {
+            line(depth, head + (yes->value_ ? " true" : " false"));
+        }
+    }
+
+    std::map<std::string, core::Ptr<SimAppearance>> appearances_;
+};
+
+} // namespace
+
+std::string describe(const SimApplication& application) {
+    Outline outline;
+    outline.application(application);
+    return outline.text;
+}
+
+} // namespace adsk::sim

@@ -1,0 +1,530 @@
+#include "sim/DesignFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace adsk::sim {
+namespace {
+
+using core::Ptr;
+using nlohmann::json;
+
+std::string child(const std::string& place, const std::string& key) {
+    std::string escaped;
+    for (char c : key) {
+        if (c == '~')
+            escaped += "~0";
+        else if (c == '/')
+            escaped += "~1";
+        else
+            escaped += c;
+    }
+    return place + "/" + escaped;
+}
+
+std::string child(const std::string& place, size_t index) {
+    return place + "/" + std::to_string(index);
+}
+
+std::string in_quotes(const std::string& text) {
+    return json(text).dump();
+}
+
+// Rejects a key given twice in one object, which the parser would otherwise drop silently.
+class DuplicateKeyCheck {
+public:
+    explicit DuplicateKeyCheck(const std::string& source) : source_(source) {}
+
+    bool operator()(int, json::parse_event_t event, const json& parsed) {
+        switch (event) {
+        case json::parse_event_t::object_start:
+        case json::parse_event_t::array_start:
+            enter_value();
+            levels_.push_back({event == json::parse_event_t::object_start, {}, "", 0});
+            break;
+        case json::parse_event_t::object_end:
+        case json::parse_event_t::array_end:
+            levels_.pop_back();
+            break;
+        case json::parse_event_t::key: {
+            Level& level = levels_.back();
+            level.key = parsed.get<std::string>();
+            if (!level.keys.insert(level.key).second)
+                throw DesignFileError(source_ + ": " + place() + ": the field is given twice");
+            break;
+        }
+        case json::parse_event_t::value:
+            enter_value();
+            break;
+        }
+        return true;
+    }
+
+private:
+    struct Level {
+        bool object;
+        std::set<std::string> keys;
+        std::string key;
+        size_t next_index;
+    };
+
+    void enter_value() {
+        if (!levels_.empty() && !levels_.back().object)
+            levels_.back().key = std::to_string(levels_.back().next_index++);
+    }
+
+    std::string place() const {
+        std::string path;
+        for (const Level& level : levels_)
+            path = level.object ? child(path, level.key) : path + "/" + level.key;
+        return path;
+    }
+
+    const std::string& source_;
+    std::vector<Level> levels_;
+};
+
+class Loader {
+public:
+    Loader(SimApplication& application, const std::string& source)
+        : application_(application), source_(source) {}
+
+    void load(const std::string& text) {
+        json root;
+        try {
+            root = json::parse(text, DuplicateKeyCheck(source_));
+        } catch (const json::parse_error& error) {
+            std::string message = error.what();
+            // The library's own prefix ("[json.exception.parse_error.101] ") says nothing to a
+            // user.
+            if (auto end = message.find("] ");
+                message.rfind("[json.", 0) == 0 && end != message.npos)
+                message.erase(0, end + 2);
+            throw DesignFileError(source_ + ": bad JSON: " + message);
+        }
+        fields(root, "", {"documents", "active_document", "appearances", "camera", "up_axis"});
+
+        if (const json* appearances = optional(root, "appearances"))
+            read_appearances(*appearances, "/appearances");
+
+        CameraSettings camera =
+            application_.viewport_ ? application_.viewport_->camera_settings : CameraSettings();
+        if (const json* value = optional(root, "camera"))
+            read_camera(*value, "/camera", camera);
+
+        std::optional<core::DefaultModelingOrientations> up_axis;
+        if (const json* value = optional(root, "up_axis"))
+            up_axis =
+                static_cast<core::DefaultModelingOrientations>(integer(*value, "/up_axis", 0, 1));
+
+        std::vector<Ptr<SimDocument>> documents;
+        if (const json* value = optional(root, "documents")) {
+            array(*value, "/documents");
+            for (size_t i = 0; i < value->size(); ++i)
+                documents.push_back(read_document((*value)[i], child("/documents", i)));
+        }
+
+        Ptr<SimDocument> active = documents.empty() ? nullptr : documents.front();
+        if (const json* value = optional(root, "active_document")) {
+            if (value->is_null())
+                active = nullptr;
+            else
+                active = documents[integer(*value, "/active_document", 0,
+                                           static_cast<long long>(documents.size()) - 1)];
+        }
+
+        // Nothing reaches the application before the whole file has been read.
+        application_.documents.insert(application_.documents.end(), documents.begin(),
+                                      documents.end());
+        application_.active_document_ = active;
+        if (application_.viewport_)
+            application_.viewport_->camera_settings = camera;
+        if (up_axis && application_.preferences_ && application_.preferences_->general_)
+            application_.preferences_->general_->up_axis = *up_axis;
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& place, const std::string& problem) const {
+        throw DesignFileError(source_ + ": " + (place.empty() ? "/" : place) + ": " + problem);
+    }
+
+    const json& object(const json& value, const std::string& place) const {
+        if (!value.is_object())
+            fail(place, "expected an object, found " + std::string(value.type_name()));
+        return value;
+    }
+
+    const json& array(const json& value, const std::string& place) const {
+        if (!value.is_array())
+            fail(place, "expected an array, found " + std::string(value.type_name()));
+        return value;
+    }
+
+    /// An object whose keys are all among allowed.
+    void fields(const json& value, const std::string& place,
+                std::initializer_list<const char*> allowed) const {
+        object(value, place);
+        for (const auto& [key, item] : value.items()) {
+            bool known = false;
+            for (const char* name : allowed)
+                known = known || key == name;
+            if (!known)
+                fail(child(place, key), "unknown field");
+        }
+    }
+
+    static const json* optional(const json& value, const char* key) {
+        auto it = value.find(key);
+        return it == value.end() ? nullptr : &*it;
+    }
+
+    const json& required(const json& value, const std::string& place, const char* key) const {
+        const json* found = optional(value, key);
+        if (!found)
+            fail(place, std::string("the field \"") + key + "\" is missing");
+        return *found;
+    }
+
+    std::string text(const json& value, const std::string& place) const {
+        if (!value.is_string())
+            fail(place, "expected a text, found " + std::string(value.type_name()));
+        return value.get<std::string>();
+    }
+
+    bool flag(const json& value, const std::string& place) const {
+        if (!value.is_boolean())
+            fail(place, "expected true or false, found " + std::string(value.type_name()));
+        return value.get<bool>();
+    }
+
+    double number(const json& value, const std::string& place) const {
+        if (!value.is_number())
+            fail(place, "expected a number, found " + std::string(value.type_name()));
+        return value.get<double>();
+    }
+
+    float single(const json& value, const std::string& place) const {
+        double v = number(value, place);
+        if (!(std::fabs(v) <= FLT_MAX))
+            fail(place, "the number is out of range for a 32-bit float");
+        return static_cast<float>(v);
+    }
+
+    long long integer(const json& value, const std::string& place, long long lowest,
+                      long long highest) const {
+        if (!value.is_number_integer())
+            fail(place, "expected an integer, found " + std::string(value.type_name()));
+        bool in_range;
+        if (value.is_number_unsigned()) {
+            auto v = value.get<unsigned long long>();
+            in_range = highest >= 0 && v <= static_cast<unsigned long long>(highest) &&
+                       static_cast<long long>(v) >= lowest;
+        } else {
+            auto v = value.get<long long>();
+            in_range = v >= lowest && v <= highest;
+        }
+        if (!in_range)
+            fail(place, "expected an integer from " + std::to_string(lowest) + " to " +
+                            std::to_string(highest));
+        return value.get<long long>();
+    }
+
+    Triple triple(const json& value, const std::string& place) const {
+        if (!array(value, place).is_array() || value.size() != 3)
+            fail(place, "expected three numbers");
+        return {number(value[0], child(place, 0)), number(value[1], child(place, 1)),
+                number(value[2], child(place, 2))};
+    }
+
+    std::vector<float> singles(const json& value, const std::string& place) const {
+        array(value, place);
+        std::vector<float> out;
+        out.reserve(value.size());
+        for (size_t i = 0; i < value.size(); ++i)
+            out.push_back(single(value[i], child(place, i)));
+        return out;
+    }
+
+    std::vector<int> indices(const json& value, const std::string& place) const {
+        array(value, place);
+        std::vector<int> out;
+        out.reserve(value.size());
+        for (size_t i = 0; i < value.size(); ++i)
+            out.push_back(static_cast<int>(integer(value[i], child(place, i), INT_MIN, INT_MAX)));
+        return out;
+    }
+
+    Ptr<SimAppearance> appearance_ref(const json& owner, const std::string& place) const {
+        const json* value = optional(owner, "appearance");
+        if (!value || value->is_null())
+            return nullptr;
+        std::string key = text(*value, child(place, "appearance"));
+        auto it = appearances_.find(key);
+        if (it == appearances_.end())
+            fail(child(place, "appearance"), "unknown appearance " + in_quotes(key));
+        return it->second;
+    }
+
+    void read_appearances(const json& value, const std::string& place) {
+        object(value, place);
+        for (const auto& [key, item] : value.items()) {
+            std::string at = child(place, key);
+            fields(item, at, {"id", "name", "properties"});
+            const json* id = optional(item, "id");
+            const json* name = optional(item, "name");
+            std::string id_text = id ? text(*id, child(at, "id")) : key;
+            auto appearance =
+                make<SimAppearance>(id_text, name ? text(*name, child(at, "name")) : id_text);
+            if (const json* properties = optional(item, "properties")) {
+                array(*properties, child(at, "properties"));
+                for (size_t i = 0; i < properties->size(); ++i)
+                    read_property((*properties)[i], child(child(at, "properties"), i),
+                                  *appearance->properties_);
+            }
+            appearances_[key] = appearance;
+        }
+    }
+
+    void read_property(const json& value, const std::string& place, SimProperties& properties) {
+        object(value, place);
+        std::string id = text(required(value, place, "id"), child(place, "id"));
+        std::string type = text(required(value, place, "type"), child(place, "type"));
+        if (type == "color") {
+            fields(value, place, {"id", "type", "rgba", "texture"});
+            auto property = properties.add<SimColorProperty>(id);
+            if (const json* rgba = optional(value, "rgba")) {
+                std::string at = child(place, "rgba");
+                if (!array(*rgba, at).is_array() || rgba->size() != 4)
+                    fail(at, "expected four integers");
+                short c[4];
+                for (size_t i = 0; i < 4; ++i)
+                    c[i] = static_cast<short>(integer((*rgba)[i], child(at, i), 0, 255));
+                property->value_ = make<SimColor>(c[0], c[1], c[2], c[3]);
+            }
+            if (const json* texture = optional(value, "texture"))
+                property->connect_image(text(*texture, child(place, "texture")));
+            return;
+        }
+        if (type != "float" && type != "integer" && type != "string" && type != "boolean")
+            fail(child(place, "type"), "unknown property type " + in_quotes(type) +
+                                           " (expected color, float, integer, string or boolean)");
+        fields(value, place, {"id", "type", "value"});
+        const json& v = required(value, place, "value");
+        std::string at = child(place, "value");
+        if (type == "float")
+            properties.add<SimFloatProperty>(id, number(v, at));
+        else if (type == "integer")
+            properties.add<SimIntegerProperty>(id,
+                                               static_cast<int>(integer(v, at, INT_MIN, INT_MAX)));
+        else if (type == "string")
+            properties.add<SimStringProperty>(id, text(v, at));
+        else
+            properties.add<SimBooleanProperty>(id, flag(v, at));
+    }
+
+    void read_camera(const json& value, const std::string& place, CameraSettings& camera) const {
+        fields(value, place, {"type", "eye", "target", "up", "perspective_angle"});
+        if (const json* type = optional(value, "type"))
+            camera.type =
+                static_cast<core::CameraTypes>(integer(*type, child(place, "type"), 0, 2));
+        if (const json* eye = optional(value, "eye"))
+            camera.eye = triple(*eye, child(place, "eye"));
+        if (const json* target = optional(value, "target"))
+            camera.target = triple(*target, child(place, "target"));
+        if (const json* up = optional(value, "up"))
+            camera.up = triple(*up, child(place, "up"));
+        if (const json* angle = optional(value, "perspective_angle"))
+            camera.perspective_angle = number(*angle, child(place, "perspective_angle"));
+    }
+
+    Ptr<SimDocument> read_document(const json& value, const std::string& place) const {
+        fields(value, place, {"name", "products"});
+        const json* name = optional(value, "name");
+        auto document = make<SimDocument>(name ? text(*name, child(place, "name")) : "");
+        if (const json* products = optional(value, "products")) {
+            array(*products, child(place, "products"));
+            for (size_t i = 0; i < products->size(); ++i)
+                read_product((*products)[i], child(child(place, "products"), i), *document);
+        }
+        return document;
+    }
+
+    void read_product(const json& value, const std::string& place, SimDocument& document) const {
+        object(value, place);
+        std::string type = text(required(value, place, "type"), child(place, "type"));
+        if (type == "drawing") {
+            fields(value, place, {"type"});
+            document.add_drawing();
+            return;
+        }
+        if (type != "design")
+            fail(child(place, "type"),
+                 "unknown product type " + in_quotes(type) + " (expected design or drawing)");
+        fields(value, place, {"type", "units", "root", "components"});
+        const json* units = optional(value, "units");
+        std::string root = text(required(value, place, "root"), child(place, "root"));
+        const json& components = required(value, place, "components");
+        std::string at = child(place, "components");
+        object(components, at);
+        if (!components.contains(root))
+            fail(child(place, "root"), "unknown component " + in_quotes(root));
+
+        auto design = document.add_design(units ? text(*units, child(place, "units")) : "cm", root);
+        std::map<std::string, Ptr<SimComponent>> by_name;
+        for (const auto& [name, item] : components.items())
+            by_name[name] = name == root ? design->root_ : design->add_component(name);
+        for (const auto& [name, item] : components.items())
+            read_component(item, child(at, name), *by_name[name], by_name);
+        check_acyclic(by_name, at);
+    }
+
+    void read_component(const json& value, const std::string& place, SimComponent& component,
+                        const std::map<std::string, Ptr<SimComponent>>& by_name) const {
+        fields(value, place, {"measures", "bodies", "occurrences"});
+        if (const json* measures = optional(value, "measures")) {
+            std::string at = child(place, "measures");
+            if (!array(*measures, at).is_array() || measures->size() != 2)
+                fail(at, "expected two numbers");
+            component.physical_properties_->area_ = number((*measures)[0], child(at, 0));
+            component.physical_properties_->volume_ = number((*measures)[1], child(at, 1));
+        }
+        if (const json* bodies = optional(value, "bodies")) {
+            std::string at = child(place, "bodies");
+            array(*bodies, at);
+            for (size_t i = 0; i < bodies->size(); ++i)
+                read_body((*bodies)[i], child(at, i), component);
+        }
+        if (const json* occurrences = optional(value, "occurrences")) {
+            std::string at = child(place, "occurrences");
+            array(*occurrences, at);
+            for (size_t i = 0; i < occurrences->size(); ++i)
+                read_occurrence((*occurrences)[i], child(at, i), component, by_name);
+        }
+    }
+
+    void read_occurrence(const json& value, const std::string& place, SimComponent& parent,
+                         const std::map<std::string, Ptr<SimComponent>>& by_name) const {
+        fields(value, place, {"component", "visible", "appearance", "transform"});
+        std::string name = text(required(value, place, "component"), child(place, "component"));
+        auto it = by_name.find(name);
+        if (it == by_name.end())
+            fail(child(place, "component"), "unknown component " + in_quotes(name));
+        auto occurrence = parent.add_occurrence(it->second);
+        if (const json* visible = optional(value, "visible"))
+            occurrence->visible_ = flag(*visible, child(place, "visible"));
+        occurrence->appearance_ = appearance_ref(value, place);
+        if (const json* transform = optional(value, "transform")) {
+            std::string at = child(place, "transform");
+            if (!array(*transform, at).is_array() || transform->size() != 4)
+                fail(at, "expected four rows of four numbers");
+            for (size_t row = 0; row < 4; ++row) {
+                const json& cells = (*transform)[row];
+                if (!array(cells, child(at, row)).is_array() || cells.size() != 4)
+                    fail(child(at, row), "expected four numbers");
+                for (size_t column = 0; column < 4; ++column)
+                    occurrence->transform_->cells[row * 4 + column] =
+                        number(cells[column], child(child(at, row), column));
+            }
+        }
+    }
+
+    void read_body(const json& value, const std::string& place, SimComponent& component) const {
+        fields(value, place, {"name", "visible", "appearance", "faces"});
+        const json* name = optional(value, "name");
+        auto body = component.add_body(name ? text(*name, child(place, "name")) : "",
+                                       appearance_ref(value, place));
+        if (const json* visible = optional(value, "visible"))
+            body->visible_ = flag(*visible, child(place, "visible"));
+        if (const json* faces = optional(value, "faces")) {
+            std::string at = child(place, "faces");
+            array(*faces, at);
+            for (size_t i = 0; i < faces->size(); ++i)
+                read_face((*faces)[i], child(at, i), *body);
+        }
+    }
+
+    void read_face(const json& value, const std::string& place, SimBody& body) const {
+        fields(value, place, {"appearance", "meshes"});
+        auto face = body.add_face(appearance_ref(value, place));
+        const json* meshes = optional(value, "meshes");
+        if (!meshes)
+            return;
+        std::string at = child(place, "meshes");
+        array(*meshes, at);
+        for (size_t i = 0; i < meshes->size(); ++i) {
+            const json& mesh = (*meshes)[i];
+            std::string m = child(at, i);
+            fields(mesh, m, {"coordinates", "normals", "uvs", "indices"});
+            auto get = [&](const char* key) {
+                const json* values = optional(mesh, key);
+                return values ? singles(*values, child(m, key)) : std::vector<float>();
+            };
+            const json* index_values = optional(mesh, "indices");
+            face->add_mesh(get("coordinates"), get("normals"), get("uvs"),
+                           index_values ? indices(*index_values, child(m, "indices"))
+                                        : std::vector<int>());
+        }
+    }
+
+    // A component that places itself, directly or further down, would make every traversal
+    // endless.
+    void check_acyclic(const std::map<std::string, Ptr<SimComponent>>& by_name,
+                       const std::string& place) const {
+        std::map<const SimComponent*, int> state; // 1 on the current path, 2 done
+        std::vector<std::string> path;
+        auto visit = [&](auto& self, const std::string& name,
+                         const SimComponent& component) -> void {
+            state[&component] = 1;
+            path.push_back(name);
+            const auto& occurrences = component.occurrences_->items;
+            for (size_t i = 0; i < occurrences.size(); ++i) {
+                const SimComponent& next = *occurrences[i]->component_;
+                if (state[&next] == 1) {
+                    std::string chain;
+                    for (const std::string& step : path)
+                        chain += step + " > ";
+                    fail(child(child(child(place, name), "occurrences"), i),
+                         "component " + in_quotes(next.name_) + " places itself (" + chain +
+                             next.name_ + ")");
+                }
+                if (state[&next] == 0)
+                    self(self, next.name_, next);
+            }
+            path.pop_back();
+            state[&component] = 2;
+        };
+        for (const auto& [name, component] : by_name)
+            if (state[component.get()] == 0)
+                visit(visit, name, *component);
+    }
+
+    SimApplication& application_;
+    const std::string& source_;
+    std::map<std::string, Ptr<SimAppearance>> appearances_;
+};
+
+} // namespace
+
+void load_design_file(SimApplication& application, const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in)
+        text << in.rdbuf();
+    if (!in || in.bad())
+        throw DesignFileError(path.string() + ": cannot read the file");
+    load_design_text(application, text.str(), path.string());
+}
+
+void load_design_text(SimApplication& application, const std::string& text,
+                      const std::string& source) {
+    Loader(application, source).load(text);
+}
+
+} // namespace adsk::sim

@@ -1,0 +1,39 @@
+#include "sim/SimApplication.h"
+
+#include "adsk/host/HostSeams.h"
+
+namespace adsk::sim {
+namespace {
+
+int live_count = 0;
+
+} // namespace
+
+int live_objects() {
+    return live_count;
+}
+
+void detail::count_object(int delta) {
+    live_count += delta;
+}
+
+SimApplication::SimApplication()
+    : user_interface_(make<SimUserInterface>()), preferences_(make<SimPreferences>()),
+      viewport_(make<SimViewport>()) {}
+
+core::Ptr<SimDocument> SimApplication::add_document(const std::string& name) {
+    documents.push_back(make<SimDocument>(name));
+    if (!active_document_)
+        active_document_ = documents.back();
+    return documents.back();
+}
+
+InstalledApplication::InstalledApplication() : application(make<SimApplication>()) {
+    host::installApplication(application);
+}
+
+InstalledApplication::~InstalledApplication() {
+    host::installApplication(nullptr);
+}
+
+} // namespace adsk::sim

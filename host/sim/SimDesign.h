@@ -1,0 +1,193 @@
+// Documents, designs, components, occurrences, bodies, faces and meshes of the in-memory host.
+#pragma once
+
+#include "adsk/core/Document.h"
+#include "adsk/core/Products.h"
+#include "adsk/core/UnitsManager.h"
+#include "adsk/fusion/FusionAll.h"
+#include "sim/Lists.h"
+#include "sim/SimAppearance.h"
+#include "sim/SimGeometry.h"
+
+#include <string>
+#include <vector>
+
+namespace adsk::sim {
+
+class SimTriangleMesh final : public Object<fusion::TriangleMesh> {
+public:
+    std::vector<float> coordinates, normals, uvs;
+    std::vector<int> indices;
+
+    int nodeCount() const override { return static_cast<int>(coordinates.size() / 3); }
+    int triangleCount() const override { return static_cast<int>(indices.size() / 3); }
+    std::vector<float> nodeCoordinatesAsFloat() const override { return coordinates; }
+    std::vector<float> normalVectorsAsFloat() const override { return normals; }
+    std::vector<float> textureCoordinatesAsFloat() const override { return uvs; }
+    std::vector<int> nodeIndices() const override { return indices; }
+};
+
+using SimTriangleMeshList = ListOf<fusion::TriangleMeshList, SimTriangleMesh>;
+
+class SimMeshManager final : public Object<fusion::MeshManager> {
+public:
+    SimMeshManager() : display_meshes_(make<SimTriangleMeshList>()) {}
+
+    core::Ptr<SimTriangleMeshList> display_meshes_;
+
+    core::Ptr<fusion::TriangleMeshList> displayMeshes() const override { return display_meshes_; }
+};
+
+class SimFace final : public Object<fusion::BRepFace> {
+public:
+    explicit SimFace(core::Ptr<SimAppearance> appearance)
+        : appearance_(std::move(appearance)), mesh_manager_(make<SimMeshManager>()) {}
+
+    core::Ptr<SimAppearance> appearance_;
+    core::Ptr<SimMeshManager> mesh_manager_;
+
+    /// Appends a display mesh; every array as the host gives it, in centimetres.
+    core::Ptr<SimTriangleMesh> add_mesh(std::vector<float> coordinates, std::vector<float> normals,
+                                        std::vector<float> uvs, std::vector<int> indices);
+
+    core::Ptr<core::Appearance> appearance() const override { return appearance_; }
+    core::Ptr<fusion::MeshManager> meshManager() const override { return mesh_manager_; }
+};
+
+using SimFaces = ListOf<fusion::BRepFaces, SimFace>;
+
+class SimBody final : public Object<fusion::BRepBody> {
+public:
+    explicit SimBody(std::string name) : name_(std::move(name)), faces_(make<SimFaces>()) {}
+
+    std::string name_;
+    bool visible_ = true;
+    core::Ptr<SimAppearance> appearance_;
+    core::Ptr<SimFaces> faces_;
+
+    core::Ptr<SimFace> add_face(core::Ptr<SimAppearance> appearance = nullptr);
+
+    std::string name() const override { return name_; }
+    bool isVisible() const override { return visible_; }
+    core::Ptr<core::Appearance> appearance() const override { return appearance_; }
+    core::Ptr<fusion::BRepFaces> faces() const override { return faces_; }
+};
+
+using SimBodies = ListOf<fusion::BRepBodies, SimBody>;
+
+class SimPhysicalProperties final : public Object<fusion::PhysicalProperties> {
+public:
+    SimPhysicalProperties(double area, double volume) : area_(area), volume_(volume) {}
+
+    double area_, volume_;
+
+    double area() const override { return area_; }
+    double volume() const override { return volume_; }
+};
+
+class SimComponent;
+
+class SimOccurrence final : public Object<fusion::Occurrence> {
+public:
+    explicit SimOccurrence(core::Ptr<SimComponent> component);
+
+    core::Ptr<SimComponent> component_;
+    bool visible_ = true;
+    core::Ptr<SimAppearance> appearance_;
+    /// Null: the host cannot give the placement.
+    core::Ptr<SimMatrix3D> transform_;
+
+    /// Moves the occurrence by (x, y, z) centimetres, keeping its rotation.
+    void translate(double x, double y, double z);
+
+    core::Ptr<fusion::Component> component() const override;
+    bool isVisible() const override { return visible_; }
+    core::Ptr<core::Appearance> appearance() const override { return appearance_; }
+    core::Ptr<core::Matrix3D> transform() const override { return transform_; }
+    core::Ptr<core::Matrix3D> transform2() const override { return transform_; }
+};
+
+using SimOccurrences = ListOf<fusion::Occurrences, SimOccurrence>;
+
+class SimComponent final : public Object<fusion::Component> {
+public:
+    /// The measures are the physical properties' area and volume.
+    explicit SimComponent(std::string name, double area = 0, double volume = 0);
+
+    std::string name_;
+    core::Ptr<SimOccurrences> occurrences_;
+    core::Ptr<SimBodies> bodies_;
+    core::Ptr<SimPhysicalProperties> physical_properties_;
+
+    core::Ptr<SimBody> add_body(const std::string& name,
+                                core::Ptr<SimAppearance> appearance = nullptr);
+    /// Places child in this component, visible, at the identity.
+    core::Ptr<SimOccurrence> add_occurrence(core::Ptr<SimComponent> child);
+
+    std::string name() const override { return name_; }
+    core::Ptr<fusion::Occurrences> occurrences() const override { return occurrences_; }
+    core::Ptr<fusion::BRepBodies> bRepBodies() const override { return bodies_; }
+    core::Ptr<fusion::PhysicalProperties> physicalProperties() const override {
+        return physical_properties_;
+    }
+};
+
+class SimUnitsManager final : public Object<core::UnitsManager> {
+public:
+    explicit SimUnitsManager(std::string units) : units_(std::move(units)) {}
+
+    std::string units_;
+
+    std::string defaultLengthUnits() const override { return units_; }
+};
+
+/// A product that is not a design, for example a drawing.
+class SimProduct final : public Object<core::Product> {
+public:
+    SimProduct() : units_manager_(make<SimUnitsManager>("cm")) {}
+
+    core::Ptr<SimUnitsManager> units_manager_;
+
+    core::Ptr<core::UnitsManager> unitsManager() const override { return units_manager_; }
+};
+
+class SimDesign final : public Object<fusion::Design, core::Product> {
+public:
+    SimDesign(const std::string& units, const std::string& root_name);
+
+    core::Ptr<SimUnitsManager> units_manager_;
+    core::Ptr<SimComponent> root_;
+    /// Every component of the design besides the root, in the order made.
+    std::vector<core::Ptr<SimComponent>> components;
+
+    core::Ptr<SimComponent> add_component(const std::string& name, double area = 0,
+                                          double volume = 0);
+
+    core::Ptr<core::UnitsManager> unitsManager() const override { return units_manager_; }
+    core::Ptr<fusion::Component> rootComponent() const override { return root_; }
+};
+
+class SimProducts final : public Object<core::Products> {
+public:
+    std::vector<core::Ptr<core::Product>> items;
+
+    size_t count() const override { return items.size(); }
+    core::Ptr<core::Product> item(size_t index) const override;
+};
+
+class SimDocument final : public Object<core::Document> {
+public:
+    explicit SimDocument(std::string name)
+        : name_(std::move(name)), products_(make<SimProducts>()) {}
+
+    std::string name_;
+    core::Ptr<SimProducts> products_;
+
+    core::Ptr<SimDesign> add_design(const std::string& units, const std::string& root_name);
+    core::Ptr<SimProduct> add_drawing();
+
+    std::string name() const override { return name_; }
+    core::Ptr<core::Products> products() const override { return products_; }
+};
+
+} // namespace adsk::sim

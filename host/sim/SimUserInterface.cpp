@@ -1,0 +1,197 @@
+#include "sim/SimUserInterface.h"
+
+#include <stdexcept>
+
+namespace adsk::sim {
+namespace {
+
+bool is_valid_command_id(const std::string& id) {
+    if (id.empty())
+        return false;
+    for (char c : id)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+              c == '_'))
+            return false;
+    return true;
+}
+
+template <class Settable, class T> bool set(Settable& field, const T& value) {
+    field = value;
+    return true;
+}
+
+} // namespace
+
+SimCommandDefinition::SimCommandDefinition(std::string id, std::string name, std::string tooltip,
+                                           std::string resource_folder)
+    : id_(std::move(id)), name_(std::move(name)), tooltip_(std::move(tooltip)),
+      resource_folder_(std::move(resource_folder)),
+      command_created_(make<SimCommandCreatedEvent>("OnCommandCreated", this)) {}
+
+SimCommand::SimCommand(core::Ptr<SimCommandDefinition> definition)
+    : definition_(std::move(definition)), inputs_(make<SimCommandInputs>()),
+      execute_(make<SimCommandEvent>("OnExecute", this)) {}
+
+core::Ptr<core::CommandDefinition>
+SimCommandDefinitions::addButtonDefinition(const std::string& id, const std::string& name,
+                                           const std::string& tooltip,
+                                           const std::string& resourceFolder) {
+    if (refuses_additions || !is_valid_command_id(id) || itemById(id))
+        return nullptr;
+    return append(id, name, tooltip, resourceFolder);
+}
+
+SimCommandControl::SimCommandControl(core::Ptr<SimCommandDefinition> definition,
+                                     const SimToolbarControls* owner)
+    : id_(definition ? definition->id_ : std::string()), definition_(std::move(definition)),
+      owner_(owner) {}
+
+size_t SimCommandControl::index() const {
+    if (owner_)
+        for (size_t i = 0; i < owner_->items.size(); ++i)
+            if (owner_->items[i].get() == this)
+                return i;
+    return 0;
+}
+
+bool SimCommandControl::isVisible(bool value) {
+    return set(visible_, value);
+}
+bool SimCommandControl::isPromoted(bool value) {
+    return set(promoted_, value);
+}
+bool SimCommandControl::isPromotedByDefault(bool value) {
+    return set(promoted_by_default_, value);
+}
+
+SimToolbarControls::~SimToolbarControls() {
+    // Controls outlive their list when the client still holds them; they then have no index.
+    for (auto& control : items)
+        if (control)
+            control->detach_owner();
+}
+
+core::Ptr<core::CommandControl>
+SimToolbarControls::addCommand(const core::Ptr<core::CommandDefinition>& definition,
+                               const std::string& positionID, bool isBefore) {
+    // Only definitions of this host can be placed.
+    core::Ptr<SimCommandDefinition> own(
+        definition ? dynamic_cast<SimCommandDefinition*>(definition.get()) : nullptr, false);
+    if (refuses_additions || !own || itemById(own->id_))
+        return nullptr;
+    auto control = make<SimCommandControl>(own, this);
+    control->position_id = positionID;
+    control->before = isBefore;
+    auto at = items.end();
+    if (!positionID.empty()) {
+        at = std::find_if(items.begin(), items.end(),
+                          [&](const auto& item) { return item && item->id_ == positionID; });
+        if (at != items.end() && !isBefore)
+            ++at;
+    }
+    items.insert(at, control);
+    return control;
+}
+
+bool SimFileDialog::title(const std::string& value) {
+    return set(title_, value);
+}
+bool SimFileDialog::filter(const std::string& value) {
+    return set(filter_, value);
+}
+bool SimFileDialog::filterIndex(int value) {
+    return set(filter_index_, value);
+}
+bool SimFileDialog::isMultiSelectEnabled(bool value) {
+    return set(multi_select_, value);
+}
+bool SimFileDialog::initialDirectory(const std::string& value) {
+    return set(initial_directory_, value);
+}
+bool SimFileDialog::initialFilename(const std::string& value) {
+    return set(initial_filename_, value);
+}
+
+core::DialogResults SimFileDialog::show(Shown how) {
+    shown = how;
+    if (!answer)
+        return core::DialogCancel;
+    filename_ = *answer;
+    return core::DialogOK;
+}
+
+SimUserInterface::SimUserInterface()
+    : command_definitions_(make<SimCommandDefinitions>()), toolbars_(make<SimToolbars>()),
+      workspaces_(make<SimWorkspaces>()) {
+    for (const char* id : {"QAT", "QATRight", "NavToolbar"})
+        toolbars_->append(id);
+    auto design = workspaces_->append("FusionSolidEnvironment");
+    for (const char* id : {"SolidCreatePanel", "SolidScriptsAddinsPanel"})
+        design->panels_->append(id);
+    auto render = workspaces_->append("FusionRenderEnvironment");
+    for (const char* id : {"RenderSetupPanel", "RenderPanel", "RenderExitPanel"})
+        render->panels_->append(id);
+}
+
+void SimUserInterface::click(const std::string& control_id) {
+    auto in = [&](const core::Ptr<SimToolbarControls>& controls) {
+        core::Ptr<SimCommandControl> found;
+        if (controls)
+            for (const auto& control : controls->items)
+                if (control && control->id_ == control_id)
+                    found = control;
+        return found;
+    };
+    core::Ptr<SimCommandControl> control;
+    if (toolbars_)
+        for (const auto& toolbar : toolbars_->items)
+            if (!control && toolbar)
+                control = in(toolbar->controls_);
+    if (workspaces_)
+        for (const auto& workspace : workspaces_->items)
+            if (workspace && workspace->panels_)
+                for (const auto& panel : workspace->panels_->items)
+                    if (!control && panel)
+                        control = in(panel->controls_);
+    if (!control)
+        throw std::invalid_argument("no control with the id " + control_id);
+    click(control);
+}
+
+void SimUserInterface::click(const core::Ptr<SimCommandControl>& control) {
+    core::Ptr<SimCommandDefinition> definition = control->definition_;
+    if (!definition)
+        return;
+    auto command = make<SimCommand>(definition);
+    if (definition->command_created_) {
+        auto created = make<SimCommandCreatedEventArgs>();
+        created->firing_event_ = definition->command_created_;
+        created->command_ = command;
+        definition->command_created_->fire(created);
+    }
+    auto executed = make<SimCommandEventArgs>();
+    executed->firing_event_ = command->execute_;
+    executed->command_ = command;
+    command->execute_->fire(executed);
+}
+
+core::DialogResults SimUserInterface::messageBox(const std::string& text, const std::string& title,
+                                                 core::MessageBoxButtonTypes buttons,
+                                                 core::MessageBoxIconTypes icon) const {
+    message_boxes.push_back({text, title, buttons, icon});
+    return message_box_answer;
+}
+
+core::Ptr<core::FileDialog> SimUserInterface::createFileDialog() {
+    if (refuses_file_dialogs)
+        return nullptr;
+    std::optional<std::string> answer;
+    if (!file_dialog_answers.empty()) {
+        answer = std::move(file_dialog_answers.front());
+        file_dialog_answers.pop_front();
+    }
+    file_dialogs.push_back(make<SimFileDialog>(std::move(answer)));
+    return file_dialogs.back();
+}
+
+} // namespace adsk::sim

@@ -1,0 +1,333 @@
+// The user interface of the in-memory host: commands and their events, toolbars, workspaces,
+// panels and controls, and dialogs that answer from a script and are recorded.
+#pragma once
+
+#include "adsk/core/Command.h"
+#include "adsk/core/CommandControl.h"
+#include "adsk/core/CommandCreatedEvent.h"
+#include "adsk/core/CommandCreatedEventArgs.h"
+#include "adsk/core/CommandCreatedEventHandler.h"
+#include "adsk/core/CommandDefinition.h"
+#include "adsk/core/CommandDefinitions.h"
+#include "adsk/core/CommandEvent.h"
+#include "adsk/core/CommandEventArgs.h"
+#include "adsk/core/CommandEventHandler.h"
+#include "adsk/core/CommandInputs.h"
+#include "adsk/core/FileDialog.h"
+#include "adsk/core/Toolbar.h"
+#include "adsk/core/ToolbarControls.h"
+#include "adsk/core/ToolbarPanel.h"
+#include "adsk/core/ToolbarPanels.h"
+#include "adsk/core/Toolbars.h"
+#include "adsk/core/UserInterface.h"
+#include "adsk/core/Workspace.h"
+#include "adsk/core/Workspaces.h"
+#include "adsk/host/HostSeams.h"
+#include "sim/Lists.h"
+
+#include <algorithm>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace adsk::sim {
+
+/// An event with its handlers. The sender is not held: it owns the event.
+template <class Interface, class Handler, class Args>
+class SimEvent final : public Object<Interface, core::Event>, private host::HandlerWatcher {
+public:
+    SimEvent(std::string name, core::Base* sender) : name_(std::move(name)), sender_(sender) {}
+    ~SimEvent() override {
+        for (const Added& added : handlers_)
+            host::unwatchHandler(added.base, this);
+    }
+
+    std::string name_;
+    core::Base* sender_;
+
+    size_t handler_count() const { return handlers_.size(); }
+
+    /// Calls every handler that is still added when its turn comes, in the order added.
+    void fire(const core::Ptr<Args>& args) {
+        const std::vector<Added> snapshot = handlers_;
+        for (const Added& added : snapshot)
+            if (std::find(handlers_.begin(), handlers_.end(), added) != handlers_.end())
+                added.handler->notify(args);
+    }
+
+    std::string name() const override { return name_; }
+    core::Ptr<core::Base> sender() const override { return core::Ptr<core::Base>(sender_, false); }
+    bool add(Handler* handler) override {
+        if (!handler)
+            return false;
+        handlers_.push_back({handler, handler});
+        host::watchHandler(handler, this);
+        return true;
+    }
+    bool remove(Handler* handler) override {
+        auto it = std::find_if(handlers_.begin(), handlers_.end(),
+                               [handler](const Added& added) { return added.handler == handler; });
+        if (it == handlers_.end())
+            return false;
+        host::unwatchHandler(it->base, this);
+        handlers_.erase(it);
+        return true;
+    }
+
+private:
+    // The base pointer is kept so that a handler reported from its base destructor is matched
+    // without converting a half-destroyed object.
+    struct Added {
+        Handler* handler;
+        core::EventHandler* base;
+        bool operator==(const Added&) const = default;
+    };
+
+    void handlerDestroyed(core::EventHandler* handler) override {
+        std::erase_if(handlers_, [handler](const Added& added) { return added.base == handler; });
+    }
+
+    std::vector<Added> handlers_;
+};
+
+class SimCommandCreatedEventArgs;
+class SimCommandEventArgs;
+using SimCommandCreatedEvent = SimEvent<core::CommandCreatedEvent, core::CommandCreatedEventHandler,
+                                        core::CommandCreatedEventArgs>;
+using SimCommandEvent =
+    SimEvent<core::CommandEvent, core::CommandEventHandler, core::CommandEventArgs>;
+
+class SimCommandInputs final : public Object<core::CommandInputs> {
+public:
+    size_t count() const override { return 0; }
+};
+
+class SimCommandDefinition final : public Object<core::CommandDefinition> {
+public:
+    SimCommandDefinition(std::string id, std::string name, std::string tooltip,
+                         std::string resource_folder);
+
+    std::string id_, name_, tooltip_, resource_folder_;
+    /// Null: the host gives no command-created event.
+    core::Ptr<SimCommandCreatedEvent> command_created_;
+
+    std::string id() const override { return id_; }
+    std::string name() const override { return name_; }
+    std::string tooltip() const override { return tooltip_; }
+    std::string resourceFolder() const override { return resource_folder_; }
+    core::Ptr<core::CommandCreatedEvent> commandCreated() const override {
+        return command_created_;
+    }
+};
+
+class SimCommand final : public Object<core::Command> {
+public:
+    explicit SimCommand(core::Ptr<SimCommandDefinition> definition);
+
+    core::Ptr<SimCommandDefinition> definition_;
+    core::Ptr<SimCommandInputs> inputs_;
+    core::Ptr<SimCommandEvent> execute_;
+
+    core::Ptr<core::CommandDefinition> parentCommandDefinition() const override {
+        return definition_;
+    }
+    core::Ptr<core::CommandInputs> commandInputs() const override { return inputs_; }
+    core::Ptr<core::CommandEvent> execute() const override { return execute_; }
+};
+
+class SimCommandCreatedEventArgs final
+    : public Object<core::CommandCreatedEventArgs, core::EventArgs> {
+public:
+    core::Ptr<core::Event> firing_event_;
+    core::Ptr<core::Command> command_;
+
+    core::Ptr<core::Event> firingEvent() const override { return firing_event_; }
+    core::Ptr<core::Command> command() const override { return command_; }
+};
+
+class SimCommandEventArgs final : public Object<core::CommandEventArgs, core::EventArgs> {
+public:
+    core::Ptr<core::Event> firing_event_;
+    core::Ptr<core::Command> command_;
+
+    core::Ptr<core::Event> firingEvent() const override { return firing_event_; }
+    core::Ptr<core::Command> command() const override { return command_; }
+};
+
+class SimCommandDefinitions final
+    : public IdListOf<core::CommandDefinitions, SimCommandDefinition> {
+public:
+    /// Every addition fails, as when the host refuses new definitions.
+    bool refuses_additions = false;
+
+    core::Ptr<core::CommandDefinition>
+    addButtonDefinition(const std::string& id, const std::string& name, const std::string& tooltip,
+                        const std::string& resourceFolder) override;
+};
+
+class SimToolbarControls;
+
+class SimCommandControl final : public Object<core::CommandControl, core::ToolbarControl> {
+public:
+    SimCommandControl(core::Ptr<SimCommandDefinition> definition, const SimToolbarControls* owner);
+
+    std::string id_;
+    core::Ptr<SimCommandDefinition> definition_;
+    bool visible_ = true;
+    bool promoted_ = false;
+    bool promoted_by_default_ = false;
+    /// Where it was added: the position id and before flag given to addCommand.
+    std::string position_id;
+    bool before = true;
+
+    std::string id() const override { return id_; }
+    size_t index() const override;
+    bool isVisible() const override { return visible_; }
+    bool isVisible(bool value) override;
+    core::Ptr<core::CommandDefinition> commandDefinition() const override { return definition_; }
+    bool isPromoted() const override { return promoted_; }
+    bool isPromoted(bool value) override;
+    bool isPromotedByDefault() const override { return promoted_by_default_; }
+    bool isPromotedByDefault(bool value) override;
+
+    void detach_owner() { owner_ = nullptr; }
+
+private:
+    const SimToolbarControls* owner_;
+};
+
+class SimToolbarControls final : public IdListOf<core::ToolbarControls, SimCommandControl> {
+public:
+    ~SimToolbarControls() override;
+
+    /// Every addition fails, as when the host refuses new controls.
+    bool refuses_additions = false;
+
+    core::Ptr<core::CommandControl> addCommand(const core::Ptr<core::CommandDefinition>& definition,
+                                               const std::string& positionID,
+                                               bool isBefore) override;
+};
+
+class SimToolbar final : public Object<core::Toolbar> {
+public:
+    explicit SimToolbar(std::string id)
+        : id_(std::move(id)), controls_(make<SimToolbarControls>()) {}
+
+    std::string id_;
+    core::Ptr<SimToolbarControls> controls_;
+
+    std::string id() const override { return id_; }
+    core::Ptr<core::ToolbarControls> controls() const override { return controls_; }
+};
+
+using SimToolbars = IdListOf<core::Toolbars, SimToolbar>;
+
+class SimToolbarPanel final : public Object<core::ToolbarPanel> {
+public:
+    explicit SimToolbarPanel(std::string id)
+        : id_(std::move(id)), name_(id_), controls_(make<SimToolbarControls>()) {}
+
+    std::string id_, name_;
+    core::Ptr<SimToolbarControls> controls_;
+
+    std::string id() const override { return id_; }
+    std::string name() const override { return name_; }
+    core::Ptr<core::ToolbarControls> controls() const override { return controls_; }
+};
+
+using SimToolbarPanels = IdListOf<core::ToolbarPanels, SimToolbarPanel>;
+
+class SimWorkspace final : public Object<core::Workspace> {
+public:
+    explicit SimWorkspace(std::string id)
+        : id_(std::move(id)), name_(id_), panels_(make<SimToolbarPanels>()) {}
+
+    std::string id_, name_;
+    core::Ptr<SimToolbarPanels> panels_;
+
+    std::string id() const override { return id_; }
+    std::string name() const override { return name_; }
+    core::Ptr<core::ToolbarPanels> toolbarPanels() const override { return panels_; }
+};
+
+using SimWorkspaces = IdListOf<core::Workspaces, SimWorkspace>;
+
+enum class Shown { Not, Open, Save };
+
+class SimFileDialog final : public Object<core::FileDialog> {
+public:
+    /// answer: the path the user will choose, or nothing for cancel.
+    explicit SimFileDialog(std::optional<std::string> answer) : answer(std::move(answer)) {}
+
+    std::optional<std::string> answer;
+    std::string title_, filter_, initial_directory_, initial_filename_, filename_;
+    int filter_index_ = 0;
+    bool multi_select_ = false;
+    Shown shown = Shown::Not;
+
+    std::string title() const override { return title_; }
+    bool title(const std::string& value) override;
+    std::string filter() const override { return filter_; }
+    bool filter(const std::string& value) override;
+    int filterIndex() const override { return filter_index_; }
+    bool filterIndex(int value) override;
+    bool isMultiSelectEnabled() const override { return multi_select_; }
+    bool isMultiSelectEnabled(bool value) override;
+    std::string initialDirectory() const override { return initial_directory_; }
+    bool initialDirectory(const std::string& value) override;
+    std::string initialFilename() const override { return initial_filename_; }
+    bool initialFilename(const std::string& value) override;
+    core::DialogResults showOpen() override { return show(Shown::Open); }
+    core::DialogResults showSave() override { return show(Shown::Save); }
+    std::string filename() const override { return filename_; }
+
+private:
+    core::DialogResults show(Shown how);
+};
+
+struct MessageBoxRecord {
+    std::string text, title;
+    core::MessageBoxButtonTypes buttons;
+    core::MessageBoxIconTypes icon;
+};
+
+class SimUserInterface final : public Object<core::UserInterface> {
+public:
+    /// Commands, the toolbar "QAT", and the render workspace with its panel "RenderPanel" among
+    /// others.
+    SimUserInterface();
+
+    core::Ptr<SimCommandDefinitions> command_definitions_;
+    core::Ptr<SimToolbars> toolbars_;
+    core::Ptr<SimWorkspaces> workspaces_;
+
+    /// What the next file dialogs will answer, in order: a path, or nothing for cancel. A dialog
+    /// shown with no answer left is cancelled.
+    std::deque<std::optional<std::string>> file_dialog_answers;
+    /// Every file dialog made, in order.
+    std::vector<core::Ptr<SimFileDialog>> file_dialogs;
+    bool refuses_file_dialogs = false;
+    /// Every message box shown, in order, and what each one answers.
+    mutable std::vector<MessageBoxRecord> message_boxes;
+    core::DialogResults message_box_answer = core::DialogOK;
+
+    /// Clicks the control with the id, looked for in the toolbars, then in the workspaces' panels.
+    /// Throws std::invalid_argument when there is none.
+    void click(const std::string& control_id);
+    /// Creates a command of the control's definition, fires its command-created event and then the
+    /// command's execute event.
+    void click(const core::Ptr<SimCommandControl>& control);
+
+    core::DialogResults messageBox(const std::string& text, const std::string& title,
+                                   core::MessageBoxButtonTypes buttons,
+                                   core::MessageBoxIconTypes icon) const override;
+    core::Ptr<core::FileDialog> createFileDialog() override;
+    core::Ptr<core::CommandDefinitions> commandDefinitions() const override {
+        return command_definitions_;
+    }
+    core::Ptr<core::Toolbars> toolbars() const override { return toolbars_; }
+    core::Ptr<core::Workspaces> workspaces() const override { return workspaces_; }
+};
+
+} // namespace adsk::sim

@@ -1,0 +1,75 @@
+#include "convert/ComponentState.h"
+
+#include "adsk/core/Appearance.h"
+#include "adsk/fusion/FusionAll.h"
+
+#include <utility>
+#include <vector>
+
+using adsk::core::Appearance;
+using adsk::core::Ptr;
+
+namespace {
+
+// Faces per appearance id, the ids in the order first met; a body has few distinct appearances,
+// so a list beats a map here.
+std::string body_summary(const Ptr<adsk::fusion::BRepBody>& body,
+                         const Ptr<Appearance>& inherited_appearance) {
+    Ptr<Appearance> body_appearance = body->appearance();
+    if (!body_appearance)
+        body_appearance = inherited_appearance;
+    std::vector<std::pair<std::string, size_t>> counts;
+    Ptr<adsk::fusion::BRepFaces> faces = body->faces();
+    for (size_t i = 0; i < faces->count(); ++i) {
+        Ptr<Appearance> appearance = faces->item(i)->appearance();
+        if (!appearance)
+            appearance = body_appearance;
+        if (!appearance)
+            continue;
+        std::string id = appearance->id();
+        auto it = counts.begin();
+        while (it != counts.end() && it->first != id)
+            ++it;
+        if (it == counts.end())
+            counts.emplace_back(std::move(id), 1);
+        else
+            ++it->second;
+    }
+    std::string summary;
+    for (const auto& [id, count] : counts)
+        summary += std::to_string(count) + "x" + id + " ";
+    return summary;
+}
+
+} // namespace
+
+ComponentState ComponentState::of(const Ptr<adsk::fusion::Component>& component,
+                                  const Ptr<Appearance>& inherited_appearance, bool visible) {
+    ComponentState state;
+    Ptr<adsk::fusion::PhysicalProperties> measures = component->physicalProperties();
+    state.measure1 = measures->area();
+    state.measure2 = measures->volume();
+
+    Ptr<adsk::fusion::BRepBodies> bodies = component->bRepBodies();
+    for (size_t i = 0; i < bodies->count(); ++i)
+        state.appearance_summary += body_summary(bodies->item(i), inherited_appearance);
+
+    state.visible = visible;
+
+    for (size_t i = 0; i < bodies->count(); ++i) {
+        Ptr<adsk::fusion::BRepBody> body = bodies->item(i);
+        state.body_visibility[body->name()] = body->isVisible();
+    }
+
+    Ptr<adsk::fusion::Occurrences> occurrences = component->occurrences();
+    for (size_t i = 0; i < occurrences->count(); ++i)
+        state.child_components.insert(occurrences->item(i)->component()->name());
+    return state;
+}
+
+bool ComponentState::differs_from(const ComponentState& other) const {
+    // != is true for NaN, so a NaN measure always differs.
+    return measure1 != other.measure1 || measure2 != other.measure2 ||
+           appearance_summary != other.appearance_summary || visible != other.visible ||
+           body_visibility != other.body_visibility || child_components != other.child_components;
+}

@@ -1,0 +1,38 @@
+#include "convert/FusionExporter.h"
+
+#include "sceneapi/qorSceneapi_oo.h"
+
+namespace {
+
+std::unique_ptr<FusionExporter>& the_instance() {
+    static std::unique_ptr<FusionExporter> instance;
+    return instance;
+}
+
+} // namespace
+
+adsk::core::Ptr<adsk::core::Application> FusionExporter::held_application;
+adsk::core::Ptr<adsk::core::UserInterface> FusionExporter::held_user_interface;
+
+FusionExporter::FusionExporter(const adsk::core::Ptr<adsk::core::UserInterface>& user_interface,
+                               const adsk::core::Ptr<adsk::core::Application>& application)
+    : user_interface(user_interface), application(application) {}
+
+FusionExporter::~FusionExporter() {
+    current_states.clear();
+    sent_states.clear();
+    application = nullptr;
+    user_interface = nullptr;
+    object_layer.reset();
+}
+
+FusionExporter& FusionExporter::instance() {
+    std::unique_ptr<FusionExporter>& instance = the_instance();
+    if (!instance)
+        instance = std::make_unique<FusionExporter>(held_user_interface, held_application);
+    return *instance;
+}
+
+void FusionExporter::destroy_instance() {
+    the_instance().reset();
+}

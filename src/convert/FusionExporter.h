@@ -1,0 +1,51 @@
+// The conversion context: what both commands share from one click to the next.
+#pragma once
+
+#include "adsk/core/Application.h"
+#include "adsk/core/UserInterface.h"
+#include "convert/ComponentState.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace qor {
+class qorSceneapi_oo;
+} // namespace qor
+
+/// At most one per process, created by the first command and destroyed when the add-in stops.
+/// No virtual operations; the members are in their fixed order.
+class FusionExporter {
+public:
+    /// Keyed by component name; std::string orders byte by byte.
+    using ComponentStates = std::map<std::string, ComponentState>;
+
+    /// Either handle may be null; the context holds a reference to each.
+    FusionExporter(const adsk::core::Ptr<adsk::core::UserInterface>& user_interface,
+                   const adsk::core::Ptr<adsk::core::Application>& application);
+    ~FusionExporter();
+    FusionExporter(const FusionExporter&) = delete;
+    FusionExporter& operator=(const FusionExporter&) = delete;
+
+    /// The process's context, created on first use from the held handles.
+    static FusionExporter& instance();
+    /// Destroys the process's context, if there is one; the next instance() makes a fresh one.
+    static void destroy_instance();
+
+    /// The handles the add-in holds while it runs; instance() creates the context from them.
+    static adsk::core::Ptr<adsk::core::Application> held_application;
+    static adsk::core::Ptr<adsk::core::UserInterface> held_user_interface;
+
+    /// The object layer of the current or last command.
+    std::unique_ptr<qor::qorSceneapi_oo> object_layer;
+    adsk::core::Ptr<adsk::core::UserInterface> user_interface;
+    adsk::core::Ptr<adsk::core::Application> application;
+    /// The states as last sent over the live link.
+    ComponentStates sent_states;
+    /// The states the last build recorded.
+    ComponentStates current_states;
+    /// Design length units per metre.
+    float unit_scale = 1.0f;
+    /// Design length units per host centimetre.
+    float length_scale = 0.01f;
+};

@@ -1,0 +1,151 @@
+// Change detection: what a component's state records and when two states differ.
+#include "convert/ComponentState.h"
+#include "convert/FusionExporter.h"
+#include "sim/SimDesign.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using namespace adsk;
+
+namespace {
+
+ComponentState sample() {
+    ComponentState state;
+    state.visible = true;
+    state.measure1 = 12.5;
+    state.measure2 = 3.25;
+    state.appearance_summary = "2xA1 1xB2 ";
+    state.body_visibility = {{"Plate", true}, {"Rib", false}};
+    state.child_components = {"Bolt", "Nut"};
+    return state;
+}
+
+struct Change {
+    const char* name;
+    std::function<void(ComponentState&)> apply;
+    bool differs;
+};
+
+void PrintTo(const Change& change, std::ostream* out) {
+    *out << change.name;
+}
+
+class ComponentStateChange : public ::testing::TestWithParam<Change> {};
+
+TEST_P(ComponentStateChange, DiffersExactlyWhenAFieldDoes) {
+    ComponentState changed = sample();
+    GetParam().apply(changed);
+    EXPECT_EQ(changed.differs_from(sample()), GetParam().differs);
+    EXPECT_EQ(sample().differs_from(changed), GetParam().differs);
+}
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComponentStateChange,
+    ::testing::Values(
+        Change{"Nothing", [](ComponentState&) {}, false},
+        Change{"Visible", [](ComponentState& s) { s.visible = false; }, true},
+        Change{"Measure1", [](ComponentState& s) { s.measure1 = 12.5000001; }, true},
+        Change{"Measure2", [](ComponentState& s) { s.measure2 = 0; }, true},
+        Change{"Summary", [](ComponentState& s) { s.appearance_summary = "3xA1 "; }, true},
+        Change{"OneBodyHidden", [](ComponentState& s) { s.body_visibility["Plate"] = false; },
+               true},
+        Change{"BodyRenamed",
+               [](ComponentState& s) {
+                   s.body_visibility.erase("Rib");
+                   s.body_visibility["Rim"] = false;
+               },
+               true},
+        Change{"BodyAdded", [](ComponentState& s) { s.body_visibility["Lid"] = true; }, true},
+        Change{"ChildRemoved", [](ComponentState& s) { s.child_components.erase("Nut"); }, true},
+        Change{"ChildReplaced",
+               [](ComponentState& s) {
+                   s.child_components.erase("Nut");
+                   s.child_components.insert("Washer");
+               },
+               true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ComponentState, ANanMeasureDiffersFromEveryStateItselfIncluded) {
+    for (double ComponentState::*measure : {&ComponentState::measure1, &ComponentState::measure2}) {
+        ComponentState state = sample();
+        state.*measure = nan;
+        EXPECT_TRUE(state.differs_from(state));
+        EXPECT_TRUE(state.differs_from(sample()));
+        EXPECT_TRUE(sample().differs_from(state));
+    }
+    ComponentState zero = sample(), negative_zero = sample();
+    zero.measure1 = 0.0;
+    negative_zero.measure1 = -0.0;
+    EXPECT_FALSE(zero.differs_from(negative_zero));
+}
+
+TEST(ComponentState, NamesOrderByteByByte) {
+    FusionExporter::ComponentStates states;
+    for (const char* name : {"b", "\xC3\xA9t\xC3\xA9", "B", "a", "ab", "Z"})
+        states[name] = sample();
+    std::vector<std::string> order;
+    for (const auto& [name, state] : states)
+        order.push_back(name);
+    EXPECT_EQ(order, (std::vector<std::string>{"B", "Z", "a", "ab", "b", "\xC3\xA9t\xC3\xA9"}));
+}
+
+class ComponentStateOf : public ::testing::Test {
+protected:
+    core::Ptr<sim::SimAppearance> a1 = sim::make<sim::SimAppearance>("A1", "Red");
+    core::Ptr<sim::SimAppearance> b2 = sim::make<sim::SimAppearance>("B2", "Blue");
+    core::Ptr<sim::SimAppearance> c3 = sim::make<sim::SimAppearance>("C3", "Green");
+    core::Ptr<sim::SimComponent> part = sim::make<sim::SimComponent>("Part", 12.5, 3.25);
+};
+
+TEST_F(ComponentStateOf, RecordsMeasuresAppearancesBodiesAndChildren) {
+    auto plate = part->add_body("Plate", a1);
+    plate->add_face();
+    plate->add_face(b2);
+    plate->add_face();
+    auto rib = part->add_body("Rib");
+    rib->visible_ = false;
+    rib->add_face(); // inherits c3
+    rib->add_face(b2);
+    part->add_body("Rib")->add_face(); // same name: its flag wins
+    auto bolt = sim::make<sim::SimComponent>("Bolt");
+    part->add_occurrence(bolt);
+    part->add_occurrence(bolt);
+    part->add_occurrence(sim::make<sim::SimComponent>("Nut"))->visible_ = false;
+
+    ComponentState state = ComponentState::of(part, c3, false);
+    EXPECT_FALSE(state.visible);
+    EXPECT_EQ(state.measure1, 12.5);
+    EXPECT_EQ(state.measure2, 3.25);
+    EXPECT_EQ(state.appearance_summary, "2xA1 1xB2 1xC3 1xB2 1xC3 ");
+    EXPECT_EQ(state.body_visibility, (std::map<std::string, bool>{{"Plate", true}, {"Rib", true}}));
+    EXPECT_EQ(state.child_components, (std::set<std::string>{"Bolt", "Nut"}));
+
+    EXPECT_EQ(ComponentState::of(part, nullptr, true).appearance_summary, "2xA1 1xB2 1xB2 ")
+        << "faces that end with no appearance are not counted";
+
+    EXPECT_FALSE(ComponentState::of(part, c3, false).differs_from(state));
+    EXPECT_TRUE(ComponentState::of(part, a1, false).differs_from(state))
+        << "the inherited appearance is part of the state";
+}
+
+TEST_F(ComponentStateOf, MissingHostObjectsRaiseTheEmptyError) {
+    EXPECT_THROW(ComponentState::of(nullptr, nullptr, true), core::ApiError);
+
+    auto body = part->add_body("Plate");
+    body->add_face();
+    body->faces_->items.push_back(nullptr);
+    EXPECT_THROW(ComponentState::of(part, a1, true), core::ApiError);
+    body->faces_->items.pop_back();
+    EXPECT_NO_THROW(ComponentState::of(part, a1, true));
+
+    part->physical_properties_ = nullptr;
+    EXPECT_THROW(ComponentState::of(part, a1, true), core::ApiError);
+}
+
+} // namespace

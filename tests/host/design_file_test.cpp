@@ -1,0 +1,180 @@
+// Design files: what a good one builds, and the error a bad one gets.
+#include "sim/Describe.h"
+#include "sim/DesignFile.h"
+#include "support/golden.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace adsk;
+using core::Ptr;
+
+namespace {
+
+const std::string fixtures = std::string(NIMBREL_SOURCE_DIR) + "/tests/fixtures/designs/";
+
+TEST(DesignFile, BuildsEverythingTheFileDescribes) {
+    auto app = sim::make<sim::SimApplication>();
+    sim::load_design_file(*app, fixtures + "bracket.json");
+    nimbrel_test::expect_golden("host/bracket.txt", sim::describe(*app));
+}
+
+TEST(DesignFile, TheHostApiSeesTheLoadedDesign) {
+    auto app = sim::make<sim::SimApplication>();
+    sim::load_design_file(*app, fixtures + "bracket.json");
+    Ptr<core::Document> document = app->activeDocument();
+    EXPECT_EQ(document->name(), "Bracket v12");
+    Ptr<fusion::Design> design = document->products()->item(0);
+    ASSERT_TRUE(design);
+    Ptr<fusion::Component> root = design->rootComponent();
+    Ptr<fusion::Occurrence> bolt = root->occurrences()->item(0);
+    EXPECT_EQ(bolt->component(), root->occurrences()->item(1)->component())
+        << "both occurrences place the one component";
+    EXPECT_EQ(bolt->transform()->getCell(1, 3), 2);
+
+    Ptr<core::Appearance> paint = root->bRepBodies()->item(0)->faces()->item(1)->appearance();
+    EXPECT_EQ(paint->id(), "paint") << "the id defaults to the key";
+    Ptr<core::ColorProperty> albedo = paint->appearanceProperties()->itemById("opaque_albedo");
+    ASSERT_TRUE(albedo);
+    short r = 0, g = 0, b = 0, a = 0;
+    albedo->value()->getColor(r, g, b, a);
+    EXPECT_EQ((std::vector<short>{r, g, b, a}), (std::vector<short>{255, 128, 0, 255}));
+    Ptr<core::Properties> texture = albedo->connectedTexture()->properties();
+    Ptr<core::FilenameProperty> image = texture->item(1);
+    EXPECT_EQ(image->value(), "C:/textures/red paint.png");
+
+    Ptr<core::Camera> camera = app->activeViewport()->camera();
+    EXPECT_EQ(camera->eye()->x(), 10);
+    EXPECT_EQ(app->preferences()->generalPreferences()->defaultModelingOrientation(),
+              core::ZUpModelingOrientation);
+}
+
+TEST(DesignFile, ActiveDocumentCanBeChosenOrNone) {
+    auto app = sim::make<sim::SimApplication>();
+    sim::load_design_text(
+        *app, R"({"documents": [{"name": "A"}, {"name": "B"}], "active_document": 1})", "two.json");
+    EXPECT_EQ(app->activeDocument()->name(), "B");
+
+    auto none = sim::make<sim::SimApplication>();
+    sim::load_design_text(*none, R"({"documents": [{"name": "A"}], "active_document": null})",
+                          "none.json");
+    EXPECT_FALSE(none->activeDocument());
+    EXPECT_EQ(none->documents.size(), 1u);
+}
+
+struct BadFile {
+    const char* name;
+    const char* text;
+    const char* error;
+};
+
+void PrintTo(const BadFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
+class BadDesignFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadDesignFile, NamesTheFileAndThePlace) {
+    auto app = sim::make<sim::SimApplication>();
+    app->add_document("Open before");
+    try {
+        sim::load_design_text(*app, GetParam().text, "bad.json");
+        FAIL() << "no error";
+    } catch (const sim::DesignFileError& error) {
+        EXPECT_EQ(std::string(error.what()), GetParam().error);
+    }
+    EXPECT_EQ(app->documents.size(), 1u) << "a bad file changes nothing";
+    EXPECT_EQ(app->activeDocument()->name(), "Open before");
+}
+
+// A design with one component "Base", into which each case splices its own text.
+#define DESIGN(components)                                                                         \
+    R"({"documents": [{"products": [{"type": "design", "root": "Base", "components": )" components \
+    R"(}]}]})"
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadDesignFile,
+    ::testing::Values(
+        BadFile{"BadJson", "{\"documents\": [}",
+                "bad.json: bad JSON: parse error at line 1, column 16: syntax error while "
+                "parsing value - unexpected '}'; expected '[', '{', or a literal"},
+        BadFile{"UnknownComponent", DESIGN(R"({"Base": {"occurrences": [{"component": "Nut"}]}})"),
+                "bad.json: /documents/0/products/0/components/Base/occurrences/0/component: "
+                "unknown component \"Nut\""},
+        BadFile{
+            "UnknownRoot",
+            R"({"documents": [{"products": [{"type": "design", "root": "Top", "components": {}}]}]})",
+            "bad.json: /documents/0/products/0/root: unknown component \"Top\""},
+        BadFile{"WrongType", DESIGN(R"({"Base": {"bodies": [{"visible": "yes"}]}})"),
+                "bad.json: /documents/0/products/0/components/Base/bodies/0/visible: expected "
+                "true or false, found string"},
+        BadFile{
+            "IndexNotInteger",
+            DESIGN(R"({"Base": {"bodies": [{"faces": [{"meshes": [{"indices": [0, 1.5]}]}]}]}})"),
+            "bad.json: /documents/0/products/0/components/Base/bodies/0/faces/0/meshes/0/"
+            "indices/1: expected an integer, found number"},
+        BadFile{
+            "CoordinateTooLarge",
+            DESIGN(R"({"Base": {"bodies": [{"faces": [{"meshes": [{"coordinates": [1e39]}]}]}]}})"),
+            "bad.json: /documents/0/products/0/components/Base/bodies/0/faces/0/meshes/0/"
+            "coordinates/0: the number is out of range for a 32-bit float"},
+        BadFile{"UnknownAppearance", DESIGN(R"({"Base": {"bodies": [{"appearance": "gold"}]}})"),
+                "bad.json: /documents/0/products/0/components/Base/bodies/0/appearance: unknown "
+                "appearance \"gold\""},
+        BadFile{"MisspeltField", DESIGN(R"({"Base": {"bodies": [{"visble": false}]}})"),
+                "bad.json: /documents/0/products/0/components/Base/bodies/0/visble: unknown field"},
+        BadFile{"FieldTwice", DESIGN(R"({"Base": {}, "Base": {"measures": [1, 2]}})"),
+                "bad.json: /documents/0/products/0/components/Base: the field is given twice"},
+        BadFile{"PlacesItself", DESIGN(R"({"Base": {"occurrences": [{"component": "Arm"}]},
+                           "Arm": {"occurrences": [{"component": "Base"}]}})"),
+                "bad.json: /documents/0/products/0/components/Base/occurrences/0: component "
+                "\"Arm\" places itself (Arm > Base > Arm)"},
+        BadFile{
+            "ShortTransform",
+            DESIGN(
+                R"({"Base": {"occurrences": [{"component": "Base", "transform": [[1, 0, 0, 0]]}]}})"),
+            "bad.json: /documents/0/products/0/components/Base/occurrences/0/transform: "
+            "expected four rows of four numbers"},
+        BadFile{
+            "ColourOutOfRange",
+            R"({"appearances": {"red": {"properties": [{"id": "c", "type": "color", "rgba": [256, 0, 0, 255]}]}}})",
+            "bad.json: /appearances/red/properties/0/rgba/0: expected an integer from 0 to 255"},
+        BadFile{"UnknownPropertyType",
+                R"({"appearances": {"red": {"properties": [{"id": "c", "type": "colour"}]}}})",
+                "bad.json: /appearances/red/properties/0/type: unknown property type \"colour\" "
+                "(expected color, float, integer, string or boolean)"},
+        BadFile{"ActiveOutOfRange", R"({"documents": [{}], "active_document": 1})",
+                "bad.json: /active_document: expected an integer from 0 to 0"},
+        BadFile{"NotAnObject", "[1, 2]", "bad.json: /: expected an object, found array"},
+        BadFile{"UnknownProduct", R"({"documents": [{"products": [{"type": "sketch"}]}]})",
+                "bad.json: /documents/0/products/0/type: unknown product type \"sketch\" "
+                "(expected design or drawing)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DesignFile, AFileThatCannotBeReadIsNamed) {
+    nimbrel_test::ScratchDir scratch;
+    auto missing = scratch.path() / "missing.json";
+    auto app = sim::make<sim::SimApplication>();
+    try {
+        sim::load_design_file(*app, missing);
+        FAIL() << "no error";
+    } catch (const sim::DesignFileError& error) {
+        EXPECT_EQ(std::string(error.what()), missing.string() + ": cannot read the file");
+    }
+
+    auto bad = scratch.path() / "bad.json";
+    std::ofstream(bad) << "{\n  \"documents\": nope\n}\n";
+    try {
+        sim::load_design_file(*app, bad);
+        FAIL() << "no error";
+    } catch (const sim::DesignFileError& error) {
+        std::string message = error.what();
+        EXPECT_EQ(message.rfind(bad.string() + ": bad JSON: parse error at line 2, column 17", 0),
+                  0u)
+            << message;
+    }
+}
+
+} // namespace
