@@ -1,0 +1,53 @@
+// A triangle mesh: vertex positions, triangle indices and optional texture coordinates and normals.
+#pragma once
+
+#include "scene/LightGeometry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qor {
+
+/// Starts with a `Diffuse` material named "default". Before every `emit` of an undefined mesh the
+/// arrays are validated: a mesh without triangles writes only an error directive, other findings
+/// are written as an error directive after the object.
+class TriangleObject final : public LightGeometry {
+public:
+    explicit TriangleObject(std::string name);
+    ~TriangleObject() override;
+
+    void emit(qorSceneapi_oo& layer) override;
+    /// Writes the "#define object" form with a fresh id, then empties the arrays; later `emit`s
+    /// refer to the id. Call at most once, before the `emit`s that should refer to it.
+    void define(qorSceneapi_oo& layer) override;
+    uint64_t data_size() override;
+
+    /// Each setter replaces the whole array with `count` elements (floats or ints, not vertices
+    /// or triangles) copied from `values`.
+    void set_vertices(const float* values, size_t count);
+    void set_triangles(const int32_t* values, size_t count);
+    void set_uvs(const float* values, size_t count);
+    void set_normals(const float* values, size_t count);
+
+    const std::vector<float>& vertices() const { return vertices_; }
+    const std::vector<int32_t>& triangles() const { return triangles_; }
+    const std::vector<float>& uvs() const { return uvs_; }
+    const std::vector<float>& normals() const { return normals_; }
+    /// The findings of the last validation; empty when every rule held.
+    const std::string& validation_message() const { return validation_message_; }
+
+private:
+    /// Returns whether the mesh may be written.
+    bool validate();
+    void write_geometry(qorSceneapi_oo& layer);
+
+    std::vector<float> vertices_;
+    std::vector<int32_t> triangles_;
+    std::vector<float> uvs_;
+    std::vector<float> normals_;
+    std::string validation_message_;
+};
+
+} // namespace qor
