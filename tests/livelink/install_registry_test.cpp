@@ -1,0 +1,189 @@
+#include "importers/sceneapi/livelink/InstallRegistry.h"
+#include "livelink/registry_fixture.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using namespace nimbrel_test;
+using qor::install_registry;
+
+struct Selection {
+    int min_version;
+    int max_version;
+    const wchar_t* bin_folder; // nullptr: nothing selected
+    int major_version;
+};
+
+void expect_selections(const std::string& fixture, std::initializer_list<Selection> cases) {
+    ScratchDir scratch;
+    use_registry_fixture(fixture, scratch.path());
+    for (const Selection& c : cases) {
+        SCOPED_TRACE(fixture + " range " + std::to_string(c.min_version) + ".." +
+                     std::to_string(c.max_version));
+        int major_version = -1;
+        std::wstring folder =
+            install_registry().bin_folder(major_version, c.min_version, c.max_version);
+        EXPECT_EQ(folder, c.bin_folder ? c.bin_folder : L"");
+        EXPECT_EQ(major_version, c.bin_folder ? c.major_version : -1);
+    }
+}
+
+TEST(InstallRegistry, GreaterVersionWinsAcrossHivesAndCurrentUserWinsTies) {
+    expect_selections("hive_selection.reg", {{5, 20, L"machine 9", 9}, {5, 8, L"user 8", 8}});
+}
+
+TEST(InstallRegistry, ActivePathThenVersionValueThenEnumeration) {
+    expect_selections(
+        "active_path.reg",
+        {{5, 20, L"bin 7", 7}, {8, 20, L"bin 8", 8}, {9, 20, L"bin 9", 9}, {10, 20, nullptr, 0}});
+}
+
+TEST(InstallRegistry, EnumerationSkipsMissingExecutableAndFileAsResourceFolder) {
+    expect_selections("enumeration_skips_invalid.reg",
+                      {{5, 9, L"bin 8", 8}, {6, 7, L"bin 6", 6}, {9, 9, nullptr, 0}});
+}
+
+TEST(InstallRegistry, VersionValueIsParsedWholeWhenItHasNoBlank) {
+    expect_selections("version_value.reg", {{5, 20, L"plain 8", 8}, {9, 20, nullptr, 0}});
+}
+
+TEST(InstallRegistry, NothingSelectedWithoutRegistry) {
+    use_no_registry();
+    int major_version = -1;
+    EXPECT_EQ(install_registry().bin_folder(major_version, 5, 20), L"");
+    EXPECT_EQ(major_version, -1);
+    EXPECT_EQ(install_registry().resource_folder(5, 20), L"");
+    EXPECT_EQ(install_registry().bin_name(5, 20), L"");
+    EXPECT_FALSE(install_registry().open_installation_key(5, 20));
+    EXPECT_FALSE(install_registry().launch(5, 20));
+}
+
+TEST(InstallRegistry, FoldersAndExecutableOfTheSelectedInstallation) {
+    ScratchDir scratch;
+    use_registry_fixture("hive_selection.reg", scratch.path());
+    auto installation = install_registry().open_installation_key(5, 20);
+    ASSERT_TRUE(installation);
+    EXPECT_EQ(installation->major_version, 9);
+    EXPECT_EQ(install_registry().resource_folder(5, 20), wide(scratch.path() / "resources"));
+    EXPECT_EQ(install_registry().bin_name(5, 20), wide(scratch.path() / "nimbrel"));
+}
+
+struct PortsCase {
+    int version;
+    int status;
+    int first_port;
+    int last_port;
+};
+
+TEST(InstallRegistry, LiveLinkPorts) {
+    ScratchDir scratch;
+    use_registry_fixture("ports.reg", scratch.path());
+    const PortsCase cases[] = {
+        {5, 0, 5000, 5007},    // both numbers
+        {6, 0, 6000, 6007},    // both strings
+        {7, -1, 7000, -1},     // the last port is only read as a number after a number
+        {8, -1, 8000, -1},     // no last port
+        {9, -2, -1, -1},       // no first port
+        {10, 0, 10000, 10009}, // leading blanks skipped, trailing text ignored
+        {11, 0, 11000, '9'},   // a one-character string fits the 4 bytes of a number
+        {30, -3, -1, -1},      // no installation
+    };
+    for (const PortsCase& c : cases) {
+        SCOPED_TRACE("version " + std::to_string(c.version));
+        int first_port = -1;
+        int last_port = -1;
+        EXPECT_EQ(install_registry().live_link_ports(first_port, last_port, c.version, c.version),
+                  c.status);
+        EXPECT_EQ(first_port, c.first_port);
+        EXPECT_EQ(last_port, c.last_port);
+    }
+}
+
+TEST(InstallRegistry, ValuesBeyondTheirBuffersCountAsMissing) {
+    ScratchDir scratch;
+    use_registry_fixture("oversized.reg", scratch.path());
+    int major_version = -1;
+    EXPECT_EQ(install_registry().bin_folder(major_version, 5, 5), std::wstring(259, L'F'));
+    EXPECT_EQ(install_registry().bin_folder(major_version, 6, 6), L"");
+    EXPECT_EQ(major_version, 6);
+    int first_port = -1;
+    int last_port = -1;
+    EXPECT_EQ(install_registry().live_link_ports(first_port, last_port, 7, 7), -2);
+    // A resource folder beyond 1023 units does not validate.
+    EXPECT_FALSE(install_registry().open_installation_key(9, 9));
+}
+
+TEST(InstallRegistry, LongPathsThatValidateCanBeRead) {
+    ScratchDir scratch;
+    use_registry_fixture("oversized.reg", scratch.path());
+    std::wstring executable = install_registry().bin_name(8, 8);
+    std::wstring resources = install_registry().resource_folder(8, 8);
+    EXPECT_GT(executable.size(), 260u);
+    EXPECT_GT(resources.size(), 260u);
+    EXPECT_EQ(std::filesystem::path(executable).filename(), "nimbrel");
+    EXPECT_EQ(std::filesystem::path(resources).filename(), "resources");
+}
+
+struct ActivePathCase {
+    const wchar_t* value;
+    std::optional<int> version;
+};
+
+TEST(InstallRegistry, VersionFromActivePath) {
+    const ActivePathCase cases[] = {
+        {L"C:\\Qorath\\Nimbrel 8", 8},
+        {L"C:\\Qorath\\Nimbrel8\\", 8},
+        {L"C:/Qorath/Nimbrel 12/", 12},
+        {L"C:\\Qorath\\Nimbrel\\", std::nullopt}, // separator right after the letter
+        {L"C:\\Qorath\\Nimbrel 7\\bin", 0},       // the last letter is the "i" of "bin"
+        {L"C:\\ToDo\\x", std::nullopt},           // no letter of "Nimbrel"
+        {L"Nimbrel 8", std::nullopt},             // no separator
+        {L"D:\\Nimbrel\\ 9/", 0},                 // "/" is looked for before "\"
+        {L"D:\\Qorath\\Nimbrel 7\\", 7},
+        {L"\\l   42xyz", 42}, // "b" would be a letter of "Nimbrel"
+    };
+    for (const ActivePathCase& c : cases) {
+        SCOPED_TRACE(std::filesystem::path(c.value).string());
+        EXPECT_EQ(qor::version_from_active_path(c.value), c.version);
+    }
+}
+
+TEST(InstallRegistry, LaunchStartsTheExecutableWithoutWaitingOrLeavingAZombie) {
+    ScratchDir scratch;
+    use_registry_fixture("hive_selection.reg", scratch.path());
+    std::filesystem::path go = scratch.path() / "go";
+    std::filesystem::path marker = scratch.path() / "started";
+    {
+        // The program runs on only once the test lets it, so returning at all shows no wait.
+        std::ofstream script(scratch.path() / "nimbrel");
+        script << "#!/bin/sh\nfor i in $(seq 400); do [ -e '" << go.string()
+               << "' ] && break; sleep 0.05; done\necho started > '" << marker.string() << "'\n";
+    }
+    std::filesystem::permissions(scratch.path() / "nimbrel", std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    EXPECT_TRUE(install_registry().launch(5, 20));
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    std::ofstream(go) << "go";
+    for (int i = 0; i < 400 && !std::filesystem::exists(marker); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(std::filesystem::exists(marker));
+}
+
+TEST(InstallRegistry, LaunchFailsWhenTheExecutableCannotRun) {
+    ScratchDir scratch;
+    use_registry_fixture("hive_selection.reg", scratch.path()); // not executable
+    EXPECT_FALSE(install_registry().launch(5, 20));
+}
+
+} // namespace

@@ -1,0 +1,11 @@
+// What the test live library records, read by the tests through its own export.
+#pragma once
+
+struct LiveModuleCounters {
+    int initialized;
+    int deleted;
+};
+
+using LiveModuleCountersExport = const LiveModuleCounters* (*)();
+inline constexpr char kLiveModuleCountersExport[] = "test_live_module_counters";
+inline constexpr char kLiveModuleInstanceList[] = "<test live module/>";
