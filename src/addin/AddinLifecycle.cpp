@@ -1,0 +1,51 @@
+#include "addin/AddinLifecycle.h"
+
+#include "addin/CommandHandlers.h"
+#include "addin/CommandRegistration.h"
+#include "adsk/core/Application.h"
+#include "adsk/core/CommandDefinitions.h"
+#include "adsk/core/Toolbars.h"
+#include "adsk/core/UserInterface.h"
+#include "adsk/core/Workspaces.h"
+#include "convert/FusionExporter.h"
+
+using namespace adsk::core;
+
+namespace {
+
+// The host keeps plain pointers to these for as long as the library is loaded.
+RenderCommandCreatedHandler render_created_handler;
+ExportCommandCreatedHandler export_created_handler;
+
+template <class T> void hold(Ptr<T>& held, Ptr<T> fresh) {
+    if (held != fresh)
+        held = std::move(fresh);
+}
+
+} // namespace
+
+bool start_addin() {
+    hold(FusionExporter::held_application, Application::get());
+    if (!FusionExporter::held_application)
+        return false;
+    hold(FusionExporter::held_user_interface, FusionExporter::held_application->userInterface());
+    const Ptr<UserInterface>& user_interface = FusionExporter::held_user_interface;
+    if (!user_interface)
+        return false;
+    Ptr<CommandDefinitions> definitions = user_interface->commandDefinitions();
+    if (!definitions)
+        return false;
+    Ptr<Toolbars> toolbars = user_interface->toolbars();
+    Ptr<Workspaces> workspaces = user_interface->workspaces();
+    if (!toolbars || !workspaces)
+        return false;
+    register_commands(definitions, toolbars, workspaces, render_created_handler,
+                      export_created_handler);
+    return true;
+}
+
+bool stop_addin() {
+    FusionExporter::held_user_interface = nullptr;
+    FusionExporter::destroy_instance();
+    return true;
+}

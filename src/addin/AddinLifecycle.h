@@ -1,0 +1,9 @@
+// Starting and stopping the add-in: what the exported entry points do.
+#pragma once
+
+/// Takes the host's application and user interface and places the commands' controls. False when
+/// the host lacks one of the objects registration needs.
+bool start_addin();
+
+/// Destroys the conversion context and lets go of the user interface. The controls stay.
+bool stop_addin();

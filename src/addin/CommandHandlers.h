@@ -1,0 +1,36 @@
+// The handlers the host calls when one of the add-in's commands is created or executed.
+#pragma once
+
+#include "adsk/core/CommandCreatedEventHandler.h"
+#include "adsk/core/CommandEventHandler.h"
+
+/// Runs the render command on the active document.
+class NBRenderCommandExecutedHandler final : public adsk::core::CommandEventHandler {
+public:
+    void notify(const adsk::core::Ptr<adsk::core::CommandEventArgs>& eventArgs) override;
+};
+
+/// Runs the export command on the active document.
+class NBExportCommandExecutedHandler final : public adsk::core::CommandEventHandler {
+public:
+    void notify(const adsk::core::Ptr<adsk::core::CommandEventArgs>& eventArgs) override;
+};
+
+/// Attaches its executed handler to every command the host creates for the render controls. The
+/// executed handler lives inside so that the host can be given a pointer to it.
+class RenderCommandCreatedHandler final : public adsk::core::CommandCreatedEventHandler {
+public:
+    void notify(const adsk::core::Ptr<adsk::core::CommandCreatedEventArgs>& eventArgs) override;
+
+private:
+    NBRenderCommandExecutedHandler executed_;
+};
+
+/// As RenderCommandCreatedHandler, for the export control.
+class ExportCommandCreatedHandler final : public adsk::core::CommandCreatedEventHandler {
+public:
+    void notify(const adsk::core::Ptr<adsk::core::CommandCreatedEventArgs>& eventArgs) override;
+
+private:
+    NBExportCommandExecutedHandler executed_;
+};

@@ -1,0 +1,106 @@
+#include "addin/CommandRegistration.h"
+
+#include "addin/CommandHandlers.h"
+#include "adsk/core/CommandControl.h"
+#include "adsk/core/CommandCreatedEvent.h"
+#include "adsk/core/CommandCreatedEventHandler.h"
+#include "adsk/core/CommandDefinition.h"
+#include "adsk/core/Toolbar.h"
+#include "adsk/core/ToolbarControl.h"
+#include "adsk/core/ToolbarControls.h"
+#include "adsk/core/ToolbarPanel.h"
+#include "adsk/core/ToolbarPanels.h"
+#include "adsk/core/Workspace.h"
+
+using namespace adsk::core;
+
+namespace {
+
+/// The renderer version the command texts name.
+constexpr int renderer_version = 7;
+
+enum class Placement {
+    placed_or_kept,
+    no_definition,
+    no_event,
+    no_control,
+};
+
+Placement place_control(const Ptr<ToolbarControls>& controls,
+                        const Ptr<CommandDefinitions>& definitions, const CommandText& text,
+                        CommandCreatedEventHandler& handler) {
+    if (controls->itemById(text.id))
+        return Placement::placed_or_kept;
+    Ptr<CommandDefinition> definition = definitions->itemById(text.id);
+    if (!definition)
+        definition = definitions->addButtonDefinition(text.id, text.name, text.tooltip,
+                                                      text.resource_folder);
+    if (!definition)
+        return Placement::no_definition;
+    Ptr<CommandCreatedEvent> created = definition->commandCreated();
+    if (!created)
+        return Placement::no_event;
+    created->add(&handler);
+    Ptr<ToolbarControl> control = controls->addCommand(definition, "", true);
+    if (!control)
+        return Placement::no_control;
+    control->isVisible(true);
+    return Placement::placed_or_kept;
+}
+
+/// The item with the id, or else the last one.
+template <class Item, class Collection>
+Ptr<Item> by_id_or_last(const Ptr<Collection>& collection, const std::string& id) {
+    Ptr<Item> item = collection->itemById(id);
+    if (!item && collection->count() > 0)
+        item = collection->item(collection->count() - 1);
+    return item;
+}
+
+} // namespace
+
+CommandTable command_table(const std::string& version) {
+    const std::string render_name = "Render in Nimbrel " + version;
+    const std::string render_tooltip = "This command transfers the current scene to Nimbrel " +
+                                       version +
+                                       ". Click again to update the scene with any changes.";
+    const std::string render_folder = "./resources/render_command";
+    return {
+        {"nimBrel" + version + "RenderCommandOnQATCPP", render_name, render_tooltip, render_folder},
+        {"nimBrel" + version + "RenderCommandOnPanelCPP", render_name, render_tooltip,
+         render_folder},
+        {"nimBrel" + version + "ExportCommandOnPanelCPP", "Export to Nimbrel .nbs",
+         "This command exports the current scene to a Nimbrel .nbs file.",
+         "./resources/export_command"},
+    };
+}
+
+void register_commands(const Ptr<CommandDefinitions>& definitions, const Ptr<Toolbars>& toolbars,
+                       const Ptr<Workspaces>& workspaces,
+                       RenderCommandCreatedHandler& render_handler,
+                       ExportCommandCreatedHandler& export_handler) {
+    const CommandTable table = command_table(std::to_string(renderer_version));
+
+    Ptr<ToolbarControls> toolbar_controls = toolbars->itemById("QAT")->controls();
+    place_control(toolbar_controls, definitions, table.render_on_toolbar, render_handler);
+
+    Ptr<Workspace> workspace = by_id_or_last<Workspace>(workspaces, "FusionRenderEnvironment");
+    if (!workspace)
+        return;
+    Ptr<ToolbarPanel> panel =
+        by_id_or_last<ToolbarPanel>(workspace->toolbarPanels(), "RenderPanel");
+    if (!panel)
+        return;
+    Ptr<ToolbarControls> panel_controls = panel->controls();
+    if (!panel_controls)
+        return;
+    switch (place_control(panel_controls, definitions, table.render_on_panel, render_handler)) {
+    case Placement::no_event:
+    case Placement::no_control:
+        return;
+    case Placement::placed_or_kept:
+    case Placement::no_definition:
+        break;
+    }
+    place_control(panel_controls, definitions, table.export_on_panel, export_handler);
+}
