@@ -1,0 +1,130 @@
+#include "sceneapi/number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace nf = qor::number_format;
+
+template <typename Format, typename T> std::string formatted(Format format, T value) {
+    char out[nf::max_length];
+    return std::string(out, format(out, value));
+}
+
+template <typename T> std::string printed(const char* format, T value) {
+    char out[512];
+    std::snprintf(out, sizeof out, format, value);
+    return out;
+}
+
+struct Case {
+    const char* label;
+    double value;
+    const char* general;
+    const char* fixed16;
+    const char* fixed3;
+};
+
+TEST(NumberFormat, MatchesPrintfOnTheHardCases) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"zero", 0.0, "0", "0.0000000000000000", "0.000"},
+        {"negative zero", -0.0, "-0", "-0.0000000000000000", "-0.000"},
+        {"small", 1e-7, "1e-07", "0.0000001000000000", "0.000"},
+        {"large", 1e7, "1e+07", "10000000.0000000000000000", "10000000.000"},
+        {"six digits stay fixed", 123456.0, "123456", "123456.0000000000000000", "123456.000"},
+        {"exact tie at the 7th digit rounds to even, down", 1234565.0, "1.23456e+06",
+         "1234565.0000000000000000", "1234565.000"},
+        {"exact tie at the 7th digit rounds to even, up", 1234575.0, "1.23458e+06",
+         "1234575.0000000000000000", "1234575.000"},
+        {"nearest double lies above the decimal tie", 1.000005, "1.00001", "1.0000050000000000",
+         "1.000"},
+        {"rounds up into a new exponent", 999999.5, "1e+06", "999999.5000000000000000",
+         "999999.500"},
+        {"negative fraction", -0.0004, "-0.0004", "-0.0004000000000000", "-0.000"},
+        {"float max", FLT_MAX, "3.40282e+38", nullptr, nullptr},
+        {"negative float max", -FLT_MAX, "-3.40282e+38", nullptr, nullptr},
+        {"float 0.1 widened", static_cast<float>(0.1), "0.1", "0.1000000014901161", "0.100"},
+        {"infinity", inf, "inf", "             inf", "inf"},
+        {"negative infinity", -inf, "-inf", "            -inf", "-inf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(formatted(nf::general, c.value), c.general);
+        EXPECT_EQ(formatted(nf::general, c.value), printed("%g", c.value));
+        EXPECT_EQ(formatted(nf::fixed16, c.value), printed("%16.16f", c.value));
+        EXPECT_EQ(formatted(nf::fixed3, c.value), printed("%.3f", c.value));
+        if (c.fixed16) {
+            EXPECT_EQ(formatted(nf::fixed16, c.value), c.fixed16);
+            EXPECT_EQ(formatted(nf::fixed3, c.value), c.fixed3);
+        }
+    }
+    EXPECT_EQ(formatted(nf::general, std::nan("")), "nan");
+    EXPECT_EQ(formatted(nf::fixed16, std::nan("")), "             nan");
+    EXPECT_EQ(formatted(nf::fixed16, DBL_MAX), printed("%16.16f", DBL_MAX));
+    EXPECT_EQ(formatted(nf::fixed16, -DBL_MAX), printed("%16.16f", -DBL_MAX));
+}
+
+TEST(NumberFormat, IntegersMatchPrintf) {
+    for (const int32_t value : {0, 1, -1, 42, INT32_MAX, INT32_MIN}) {
+        EXPECT_EQ(formatted(nf::decimal, value), printed("%d", value));
+    }
+    for (const uint32_t value : {0u, 1u, 4096u, UINT32_MAX}) {
+        EXPECT_EQ(formatted(nf::unsigned_decimal, value), printed("%u", value));
+    }
+}
+
+// Random bit patterns cover every exponent and the rounding of every digit position.
+TEST(NumberFormat, RandomFiniteFloatsMatchPrintfG) {
+    std::mt19937 bits(20190430);
+    size_t checked = 0;
+    while (checked < 4'000'000) {
+        const uint32_t word = bits();
+        float value;
+        std::memcpy(&value, &word, sizeof value);
+        if (!std::isfinite(value)) {
+            continue;
+        }
+        ++checked;
+        char ours[nf::max_length];
+        char reference[64];
+        const size_t length = static_cast<size_t>(nf::general(ours, value) - ours);
+        std::snprintf(reference, sizeof reference, "%g", static_cast<double>(value));
+        if (std::string_view(ours, length) != reference) {
+            FAIL() << "float bits 0x" << std::hex << word << ": " << std::string(ours, length)
+                   << " instead of " << reference;
+        }
+    }
+}
+
+TEST(NumberFormat, RandomDoublesMatchPrintfFixed) {
+    std::mt19937_64 bits(7);
+    std::uniform_real_distribution<double> exponent(-20.0, 40.0);
+    for (int i = 0; i < 200'000; ++i) {
+        const double magnitude = std::pow(10.0, exponent(bits));
+        const double value = (bits() & 1) ? -magnitude : magnitude;
+        ASSERT_EQ(formatted(nf::fixed16, value), printed("%16.16f", value)) << value;
+        ASSERT_EQ(formatted(nf::fixed3, value), printed("%.3f", value)) << value;
+        ASSERT_EQ(formatted(nf::general, value), printed("%g", value)) << value;
+    }
+}
+
+TEST(NumberFormat, RandomIntegersMatchPrintf) {
+    std::mt19937 bits(11);
+    for (int i = 0; i < 200'000; ++i) {
+        const uint32_t word = bits();
+        ASSERT_EQ(formatted(nf::decimal, static_cast<int32_t>(word)),
+                  printed("%d", static_cast<int32_t>(word)));
+        ASSERT_EQ(formatted(nf::unsigned_decimal, word), printed("%u", word));
+    }
+}
+
+} // namespace

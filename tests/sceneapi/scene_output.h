@@ -1,0 +1,21 @@
+// Runs scene API calls on a file writer and hands back every byte it wrote.
+#pragma once
+
+#include "sceneapi/qorScene_api_file.h"
+
+#include <functional>
+#include <string>
+
+namespace nimbrel_test {
+
+/// Indentation on, text arrays: the mode of an export after its set_mode.
+constexpr unsigned export_mode = 0x1;
+/// Indentation on, binary arrays.
+constexpr unsigned binary_mode = 0x3;
+
+std::string scene_output(const std::function<void(qor::qorScene_api_file&)>& calls,
+                         unsigned mode = export_mode);
+
+std::string read_file(const std::string& path);
+
+} // namespace nimbrel_test
