@@ -1,0 +1,200 @@
+#include "StubState.h"
+
+#include "importers/sceneapi/livelink/InstallRegistry.h"
+#include "platform/clock.h"
+#include "platform/socket.h"
+#include "platform/unicode.h"
+
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace livestub {
+
+namespace {
+
+constexpr char kAnnouncementPrefix[] = "renderer-";
+constexpr char kAnnouncementSuffix[] = ".xml";
+constexpr int kProbeTimeoutMs = 1000;
+
+std::string to_text(const tinyxml2::XMLDocument& document) {
+    tinyxml2::XMLPrinter printer;
+    document.Print(&printer);
+    return printer.CStr();
+}
+
+std::optional<RendererInfo> parse_announcement(const std::string& text) {
+    tinyxml2::XMLDocument document;
+    if (document.Parse(text.c_str()) != tinyxml2::XML_SUCCESS || !document.RootElement())
+        return std::nullopt;
+    const tinyxml2::XMLElement* root = document.RootElement();
+    const auto* major = root->FirstChildElement("version_major");
+    const auto* process = root->FirstChildElement("process_id");
+    const auto* port = root->FirstChildElement("livelink_port");
+    RendererInfo info;
+    int64_t process_id = 0;
+    if (!major || !process || !port ||
+        major->QueryIntText(&info.major_version) != tinyxml2::XML_SUCCESS ||
+        process->QueryInt64Text(&process_id) != tinyxml2::XML_SUCCESS ||
+        port->QueryIntText(&info.livelink_port) != tinyxml2::XML_SUCCESS)
+        return std::nullopt;
+    info.process_id = process_id;
+    return info;
+}
+
+/// A renderer that died without cleaning up leaves its announcement; its port no longer answers.
+bool answers(const RendererInfo& renderer) {
+    return bool(
+        platform::Socket::connect("127.0.0.1", unsigned(renderer.livelink_port), kProbeTimeoutMs));
+}
+
+std::string escaped_for_registry(const fs::path& path) {
+    std::string text;
+    for (char c : path.generic_string()) {
+        if (c == '\\' || c == '"')
+            text += '\\';
+        text += c;
+    }
+    return text;
+}
+
+void replace_all(std::string& text, std::string_view from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+} // namespace
+
+fs::path state_folder() {
+    if (const char* variable = std::getenv("NIMBREL_LIVESTUB_STATE"); variable && *variable)
+        return fs::path(variable);
+    std::wstring resources = qor::install_registry().resource_folder(5, 20);
+    if (resources.empty())
+        return {};
+    return fs::path(platform::utf16_to_utf8(resources)) / "livestub";
+}
+
+fs::path announcement_path(const fs::path& state, int64_t process_id) {
+    return state / (kAnnouncementPrefix + std::to_string(process_id) + kAnnouncementSuffix);
+}
+
+fs::path renderer_folder(const fs::path& state, int64_t process_id) {
+    return state / (kAnnouncementPrefix + std::to_string(process_id));
+}
+
+fs::path scene_info_path(const fs::path& renderer) {
+    return renderer / "scene.xml";
+}
+
+fs::path transfer_stream_path(const fs::path& renderer, int transfer) {
+    return renderer / ("transfer-" + std::to_string(transfer) + ".nbs");
+}
+
+fs::path transfer_summary_path(const fs::path& renderer, int transfer) {
+    return renderer / ("transfer-" + std::to_string(transfer) + ".txt");
+}
+
+fs::path exit_marker_path(const fs::path& renderer) {
+    return renderer / "exited";
+}
+
+std::string instance_xml(const RendererInfo& renderer) {
+    tinyxml2::XMLDocument document;
+    auto* instance = document.NewElement("instance");
+    document.InsertEndChild(instance);
+    instance->InsertNewChildElement("version_major")->SetText(renderer.major_version);
+    instance->InsertNewChildElement("process_id")->SetText(renderer.process_id);
+    instance->InsertNewChildElement("livelink_port")->SetText(renderer.livelink_port);
+    return to_text(document);
+}
+
+std::string scene_info_xml(const std::vector<std::string>& model_sets) {
+    tinyxml2::XMLDocument document;
+    auto* root = document.NewElement("scene_info");
+    document.InsertEndChild(root);
+    auto* list = root->InsertNewChildElement("scene")->InsertNewChildElement("modelsets");
+    for (const std::string& name : model_sets) {
+        auto* model_set = list->InsertNewChildElement("modelset");
+        model_set->SetAttribute("name", name.c_str());
+        model_set->SetAttribute("modelset", "active");
+    }
+    return to_text(document);
+}
+
+std::vector<RendererInfo> running_renderers(const fs::path& state) {
+    std::vector<RendererInfo> renderers;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(state, error)) {
+        std::string name = entry.path().filename().string();
+        if (!name.starts_with(kAnnouncementPrefix) || !name.ends_with(kAnnouncementSuffix))
+            continue;
+        std::optional<std::string> text = read_file(entry.path());
+        std::optional<RendererInfo> renderer = text ? parse_announcement(*text) : std::nullopt;
+        if (renderer && answers(*renderer))
+            renderers.push_back(*renderer);
+    }
+    std::sort(renderers.begin(), renderers.end(), [](const RendererInfo& a, const RendererInfo& b) {
+        return a.process_id < b.process_id;
+    });
+    return renderers;
+}
+
+int transfer_count(const fs::path& renderer) {
+    int count = 0;
+    while (fs::exists(transfer_summary_path(renderer, count + 1)))
+        ++count;
+    return count;
+}
+
+bool stop_renderer(const fs::path& state, int64_t process_id, int timeout_ms) {
+    std::error_code error;
+    fs::remove(announcement_path(state, process_id), error);
+    fs::path marker = exit_marker_path(renderer_folder(state, process_id));
+    for (int waited = 0; !fs::exists(marker); waited += 20) {
+        if (waited >= timeout_ms)
+            return false;
+        platform::sleep_ms(20);
+    }
+    return true;
+}
+
+std::optional<std::string> read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
+}
+
+bool write_file_atomically(const fs::path& path, std::string_view bytes) {
+    fs::path partial = path;
+    partial += ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        if (!out.flush())
+            return false;
+    }
+    std::error_code error;
+    fs::rename(partial, path, error);
+    return !error;
+}
+
+bool write_registry_file(const fs::path& path, const fs::path& resource_folder) {
+    std::optional<std::string> text = read_file(LIVESTUB_REGISTRY_TEMPLATE);
+    std::error_code error;
+    fs::create_directories(resource_folder, error);
+    if (!text || error)
+        return false;
+    replace_all(*text, "@LIVESTUB_RENDERER@", escaped_for_registry(LIVESTUB_RENDERER));
+    replace_all(*text, "@LIVESTUB_BIN_FOLDER@", escaped_for_registry(LIVESTUB_BIN_FOLDER));
+    replace_all(*text, "@LIVESTUB_RESOURCE_FOLDER@", escaped_for_registry(resource_folder));
+    return write_file_atomically(path, *text);
+}
+
+} // namespace livestub

@@ -1,0 +1,143 @@
+// The stand-in renderer: announces itself in the state folder, takes scene streams on its live-link
+// port, and records each transfer and the model sets it holds.
+#include "StreamSummary.h"
+#include "StubState.h"
+
+#include "importers/sceneapi/livelink/InstallRegistry.h"
+#include "platform/clock.h"
+#include "platform/process.h"
+#include "platform/socket.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+constexpr int kPollMs = 100;
+/// A sender that goes quiet this long mid-transfer counts as gone.
+constexpr int kReceiveTimeoutMs = 30000;
+constexpr int kDefaultMajorVersion = 7;
+
+long environment_number(const char* name, long fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtol(text, nullptr, 10) : fallback;
+}
+
+/// The whole stream up to the sender's end; nullopt when the sender vanished or stalled first.
+std::optional<std::string> receive_transfer(platform::Socket& connection, long die_after_bytes) {
+    std::string bytes;
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        long count = connection.receive(buffer.data(), buffer.size(), kReceiveTimeoutMs);
+        if (count == 0)
+            return bytes;
+        if (count < 0)
+            return std::nullopt;
+        bytes.append(buffer.data(), size_t(count));
+        // Dies the way a crashing renderer would: no answer, no clean-up.
+        if (die_after_bytes >= 0 && long(bytes.size()) >= die_after_bytes)
+            std::_Exit(3);
+    }
+}
+
+class Renderer {
+public:
+    Renderer(livestub::fs::path state, platform::Socket listener, int major_version)
+        : state_(std::move(state)), listener_(std::move(listener)) {
+        info_.major_version = major_version;
+        info_.process_id = platform::current_process_id();
+        info_.livelink_port = int(listener_.local_port());
+        folder_ = livestub::renderer_folder(state_, info_.process_id);
+    }
+
+    bool announce() {
+        std::error_code error;
+        livestub::fs::create_directories(folder_, error);
+        return !error &&
+               livestub::write_file_atomically(livestub::scene_info_path(folder_),
+                                               livestub::scene_info_xml(model_sets_)) &&
+               livestub::write_file_atomically(
+                   livestub::announcement_path(state_, info_.process_id),
+                   livestub::instance_xml(info_));
+    }
+
+    void serve(long idle_limit_ms, long die_after_bytes) {
+        long idle_ms = 0;
+        while (idle_ms < idle_limit_ms &&
+               livestub::fs::exists(livestub::announcement_path(state_, info_.process_id))) {
+            platform::Socket connection = listener_.accept(kPollMs);
+            if (!connection) {
+                idle_ms += kPollMs;
+                continue;
+            }
+            idle_ms = 0;
+            std::optional<std::string> stream = receive_transfer(connection, die_after_bytes);
+            // Empty connections are the query API checking that we still run.
+            if (stream && !stream->empty()) {
+                record(*stream);
+                connection.send_all("k", 1);
+            }
+        }
+    }
+
+    void leave() {
+        std::error_code error;
+        livestub::fs::remove(livestub::announcement_path(state_, info_.process_id), error);
+        livestub::write_file_atomically(livestub::exit_marker_path(folder_), "");
+    }
+
+private:
+    void record(const std::string& stream) {
+        int transfer = ++transfers_;
+        livestub::TransferSummary summary = livestub::summarize_stream(stream);
+        for (const std::string& name : summary.model_sets)
+            if (std::find(model_sets_.begin(), model_sets_.end(), name) == model_sets_.end())
+                model_sets_.push_back(name);
+        livestub::write_file_atomically(livestub::transfer_stream_path(folder_, transfer), stream);
+        livestub::write_file_atomically(livestub::scene_info_path(folder_),
+                                        livestub::scene_info_xml(model_sets_));
+        // Last, since readers take the summary as the sign that the transfer is complete.
+        livestub::write_file_atomically(livestub::transfer_summary_path(folder_, transfer),
+                                        summary.text);
+    }
+
+    livestub::fs::path state_;
+    livestub::fs::path folder_;
+    platform::Socket listener_;
+    livestub::RendererInfo info_;
+    std::vector<std::string> model_sets_;
+    int transfers_ = 0;
+};
+
+} // namespace
+
+int main() {
+    livestub::fs::path state = livestub::state_folder();
+    if (state.empty()) {
+        std::fprintf(stderr, "livestub_renderer: no state folder: set NIMBREL_LIVESTUB_STATE or "
+                             "register a resource folder\n");
+        return 1;
+    }
+    platform::Socket listener = platform::Socket::listen_loopback(0);
+    if (!listener) {
+        std::fprintf(stderr, "livestub_renderer: cannot listen on a loopback port\n");
+        return 1;
+    }
+    int major_version = kDefaultMajorVersion;
+    qor::install_registry().bin_folder(major_version, 5, 20);
+
+    Renderer renderer(state, std::move(listener), major_version);
+    if (!renderer.announce()) {
+        std::fprintf(stderr, "livestub_renderer: cannot write to %s\n", state.string().c_str());
+        return 1;
+    }
+    renderer.serve(environment_number("NIMBREL_LIVESTUB_IDLE_SECONDS", 600) * 1000,
+                   environment_number("NIMBREL_LIVESTUB_DIE_AFTER_BYTES", -1));
+    renderer.leave();
+    return 0;
+}
