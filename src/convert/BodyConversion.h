@@ -19,12 +19,12 @@ class TriangleObject;
 /// the empty group. Faces take their own appearance, else the body's, else `inherited_appearance`;
 /// faces left with none form one group ahead of all others, with the material of no appearance.
 /// Appearance groups (flags 65536) come in byte order of the appearance id.
-std::shared_ptr<qor::QorGroup> convert_body(FusionExporter& context,
-                                            adsk::core::Ptr<adsk::fusion::BRepBody> body,
-                                            adsk::core::Ptr<adsk::core::Appearance> inherited_appearance,
-                                            bool visible);
+std::shared_ptr<qor::QorGroup>
+convert_body(FusionExporter& context, adsk::core::Ptr<adsk::fusion::BRepBody> body,
+             adsk::core::Ptr<adsk::core::Appearance> inherited_appearance, bool visible);
 
 /// An unnamed mesh node with the host's arrays, coordinates multiplied by context.length_scale;
 /// normals, texture coordinates and the winding stay as the host gives them.
-std::shared_ptr<qor::TriangleObject> convert_triangle_mesh(const FusionExporter& context,
-                                                           adsk::core::Ptr<adsk::fusion::TriangleMesh> mesh);
+std::shared_ptr<qor::TriangleObject>
+convert_triangle_mesh(const FusionExporter& context,
+                      adsk::core::Ptr<adsk::fusion::TriangleMesh> mesh);

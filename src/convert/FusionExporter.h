@@ -1,8 +1,11 @@
 // The conversion context: what both commands share from one click to the next.
 #pragma once
 
+#include "adsk/core/Appearance.h"
 #include "adsk/core/Application.h"
+#include "adsk/core/Document.h"
 #include "adsk/core/UserInterface.h"
+#include "adsk/fusion/Component.h"
 #include "convert/ComponentState.h"
 
 #include <map>
@@ -10,6 +13,7 @@
 #include <string>
 
 namespace qor {
+class QorGroup;
 class qorSceneapi_oo;
 } // namespace qor
 
@@ -35,6 +39,16 @@ public:
     /// The handles the add-in holds while it runs; instance() creates the context from them.
     static adsk::core::Ptr<adsk::core::Application> held_application;
     static adsk::core::Ptr<adsk::core::UserInterface> held_user_interface;
+
+    /// The document's group: one child per design's root component. Requires the unit factors;
+    /// replaces sent_states with current_states at the end.
+    std::shared_ptr<qor::QorGroup> build_scene(adsk::core::Ptr<adsk::core::Document> document);
+    /// The component's group (flags 32769 when new or changed since sent_states, else 1) holding
+    /// its child occurrences' groups with their placements and, when new or changed, its bodies.
+    /// Not visible: the empty group. Records the visit in current_states.
+    std::shared_ptr<qor::QorGroup>
+    convert_component(adsk::core::Ptr<adsk::fusion::Component> component,
+                      adsk::core::Ptr<adsk::core::Appearance> inherited_appearance, bool visible);
 
     /// The object layer of the current or last command.
     std::unique_ptr<qor::qorSceneapi_oo> object_layer;

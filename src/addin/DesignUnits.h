@@ -1,0 +1,22 @@
+// The design's length unit as the two factors every command works with.
+#pragma once
+
+#include "adsk/core/Document.h"
+
+#include <optional>
+#include <string>
+
+class FusionExporter;
+
+/// Design length units per metre for a unit text of the host, matched exactly ("mm", "cm", "m",
+/// "in", "ft"); nullopt for any other text.
+std::optional<float> units_per_metre(const std::string& unit);
+
+/// Sets and returns context.unit_scale from the designs of the document: 1 to start with, then
+/// the factor of each design whose unit is recognised, the last one winning. Does not touch
+/// length_scale. A missing document, product list or units manager raises the host's error.
+float compute_unit_scale(FusionExporter& context, adsk::core::Ptr<adsk::core::Document> document);
+
+/// Sets context.unit_scale and context.length_scale (host centimetres to design units) for the
+/// document.
+void set_unit_factors(FusionExporter& context, adsk::core::Ptr<adsk::core::Document> document);

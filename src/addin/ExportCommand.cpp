@@ -1,0 +1,79 @@
+#include "addin/ExportCommand.h"
+
+#include "addin/DesignUnits.h"
+#include "adsk/core/FileDialog.h"
+#include "convert/FusionExporter.h"
+#include "scene/DefaultRTModule.h"
+#include "scene/QorGroup.h"
+#include "sceneapi/LightFileFactory.h"
+#include "sceneapi/qorSceneapi_oo.h"
+
+#include <memory>
+#include <utility>
+
+using adsk::core::Ptr;
+
+namespace {
+
+constexpr unsigned indented_text_arrays = 1;
+
+// The export must not count as a transfer to the renderer: the states last sent come back however
+// the export ends, so the next render still compares against what the renderer really holds.
+class SentStatesSetAside {
+public:
+    explicit SentStatesSetAside(FusionExporter::ComponentStates& sent)
+        : sent_(sent), saved_(std::move(sent)) {
+        sent_.clear();
+    }
+    ~SentStatesSetAside() { sent_ = std::move(saved_); }
+    SentStatesSetAside(const SentStatesSetAside&) = delete;
+    SentStatesSetAside& operator=(const SentStatesSetAside&) = delete;
+
+private:
+    FusionExporter::ComponentStates& sent_;
+    FusionExporter::ComponentStates saved_;
+};
+
+// The file factory reads "-" as the process's standard output; a file the user picked in the
+// dialog is always a file, so that name is kept from taking over the host's standard output.
+std::string file_path_for(const std::string& chosen) {
+    return chosen == "-" ? "./-" : chosen;
+}
+
+void emit_import_options(FusionExporter& context) {
+    qor::DefaultRTModule options;
+    options.set_up_vector(1);
+    options.set_meter_scale(context.unit_scale);
+    options.set_adjust_camera(true);
+    options.set_center_geometry(true);
+    options.set_snap_to_ground(true);
+    options.set_keep_original(true);
+    context.object_layer->emit(options);
+}
+
+} // namespace
+
+void export_scene(FusionExporter& context, Ptr<adsk::core::Document> document) {
+    Ptr<adsk::core::FileDialog> dialog = context.user_interface->createFileDialog();
+    dialog->filter("Nimbrel scene (*.nbs)");
+    dialog->filterIndex(0);
+    dialog->initialDirectory("%CSIDL_MYDOCUMENTS%");
+    const std::string document_name = document->name();
+    dialog->initialFilename(document_name.empty() ? "Untitled.nbs" : document_name);
+    if (dialog->showSave() != adsk::core::DialogOK || dialog->filename().empty())
+        return;
+
+    qor::LightFileFactory factory(file_path_for(dialog->filename()));
+    context.object_layer = std::make_unique<qor::qorSceneapi_oo>(factory);
+    {
+        SentStatesSetAside set_aside(context.sent_states);
+        context.object_layer->api()->set_mode(indented_text_arrays);
+        set_unit_factors(context, document);
+        emit_import_options(context);
+        std::shared_ptr<qor::QorGroup> tree = context.build_scene(document);
+        context.object_layer->emit(*tree);
+    }
+    // Closing explicitly reports a file that could not be written in full; the destructor
+    // could only swallow that.
+    factory.close();
+}

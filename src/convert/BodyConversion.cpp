@@ -1,0 +1,109 @@
+#include "convert/BodyConversion.h"
+
+#include "adsk/fusion/BRepFace.h"
+#include "adsk/fusion/BRepFaces.h"
+#include "adsk/fusion/MeshManager.h"
+#include "adsk/fusion/TriangleMeshList.h"
+#include "convert/FusionExporter.h"
+#include "convert/FusionMaterial.h"
+#include "scene/QorGroup.h"
+#include "scene/TriangleObject.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+using adsk::core::Appearance;
+using adsk::core::Ptr;
+using adsk::fusion::BRepFace;
+
+namespace {
+
+constexpr uint32_t body_group_flags = 0x8401;
+constexpr uint32_t body_with_appearances_flags = 0x400;
+constexpr uint32_t appearance_group_flags = 0x10000;
+
+struct FacesOfAppearance {
+    /// The first appearance met with this id; null for faces without any.
+    Ptr<Appearance> appearance;
+    std::vector<Ptr<BRepFace>> faces;
+};
+
+// Keyed by appearance id; std::optional puts faces without appearance (nullopt) before every id,
+// and std::string orders the ids byte by byte, the shorter first on a common prefix.
+using AppearanceMap = std::map<std::optional<std::string>, FacesOfAppearance>;
+
+AppearanceMap faces_by_appearance(const Ptr<adsk::fusion::BRepBody>& body,
+                                  const Ptr<Appearance>& body_appearance) {
+    AppearanceMap map;
+    Ptr<adsk::fusion::BRepFaces> faces = body->faces();
+    for (size_t i = 0; i < faces->count(); ++i) {
+        Ptr<BRepFace> face = faces->item(i);
+        Ptr<Appearance> appearance = face->appearance();
+        if (!appearance)
+            appearance = body_appearance;
+        std::optional<std::string> key;
+        if (appearance)
+            key = appearance->id();
+        FacesOfAppearance& entry = map[std::move(key)];
+        if (entry.faces.empty())
+            entry.appearance = appearance;
+        entry.faces.push_back(std::move(face));
+    }
+    return map;
+}
+
+} // namespace
+
+std::shared_ptr<qor::QorGroup> convert_body(FusionExporter& context,
+                                            Ptr<adsk::fusion::BRepBody> body,
+                                            Ptr<Appearance> inherited_appearance, bool visible) {
+    Ptr<Appearance> body_appearance = body->appearance();
+    if (!body_appearance)
+        body_appearance = std::move(inherited_appearance);
+
+    const std::string name = body->name();
+    auto group = std::make_shared<qor::QorGroup>(name);
+    group->set_flags(body_group_flags);
+    if (!visible)
+        return group;
+
+    for (auto& [id, entry] : faces_by_appearance(body, body_appearance)) {
+        std::shared_ptr<qor::QorGroup> appearance_group = group->create_group(name);
+        group->set_flags(body_with_appearances_flags);
+        appearance_group->set_flags(appearance_group_flags);
+        auto material = std::make_shared<FusionMaterial>(std::move(entry.appearance));
+        for (const Ptr<BRepFace>& face : entry.faces) {
+            Ptr<adsk::fusion::TriangleMeshList> meshes = face->meshManager()->displayMeshes();
+            for (size_t i = 0; i < meshes->count(); ++i) {
+                std::shared_ptr<qor::TriangleObject> node =
+                    convert_triangle_mesh(context, meshes->item(i));
+                node->set_name(name);
+                node->set_material(material);
+                appearance_group->add_child(std::move(node));
+            }
+        }
+    }
+    return group;
+}
+
+std::shared_ptr<qor::TriangleObject> convert_triangle_mesh(const FusionExporter& context,
+                                                           Ptr<adsk::fusion::TriangleMesh> mesh) {
+    auto node = std::make_shared<qor::TriangleObject>("");
+    std::vector<float> coordinates = mesh->nodeCoordinatesAsFloat();
+    const float scale = context.length_scale;
+    for (float& value : coordinates)
+        value *= scale;
+    node->set_vertices(coordinates.data(), coordinates.size());
+    coordinates = {};
+    std::vector<float> normals = mesh->normalVectorsAsFloat();
+    node->set_normals(normals.data(), normals.size());
+    normals = {};
+    std::vector<float> uvs = mesh->textureCoordinatesAsFloat();
+    node->set_uvs(uvs.data(), uvs.size());
+    uvs = {};
+    std::vector<int> indices = mesh->nodeIndices();
+    node->set_triangles(indices.data(), indices.size());
+    return node;
+}
