@@ -105,6 +105,21 @@ TEST(NumberFormat, RandomFiniteFloatsMatchPrintfG) {
     }
 }
 
+// Floats of the magnitudes geometry has, where the formatter takes its integer fast path.
+TEST(NumberFormat, RandomOrdinaryFloatsMatchPrintfG) {
+    std::mt19937 bits(42);
+    std::uniform_real_distribution<double> exponent(-12.0, 8.0);
+    for (int i = 0; i < 2'000'000; ++i) {
+        const auto value = static_cast<float>(std::pow(10.0, exponent(bits)));
+        const double widened = (i & 1) ? -static_cast<double>(value) : value;
+        char ours[nf::max_length];
+        char reference[64];
+        const size_t length = static_cast<size_t>(nf::general(ours, widened) - ours);
+        std::snprintf(reference, sizeof reference, "%g", widened);
+        ASSERT_EQ(std::string_view(ours, length), reference) << widened;
+    }
+}
+
 TEST(NumberFormat, RandomDoublesMatchPrintfFixed) {
     std::mt19937_64 bits(7);
     std::uniform_real_distribution<double> exponent(-20.0, 40.0);
