@@ -164,7 +164,7 @@ TEST(InstallRegistry, LaunchStartsTheExecutableWithoutWaitingOrLeavingAZombie) {
     std::filesystem::path go = scratch.path() / "go";
     std::filesystem::path marker = scratch.path() / "started";
     {
-        // The program runs on only once the test lets it, so returning at all shows no wait.
+        // The program goes on only once the test lets it, so returning at all shows no wait.
         std::ofstream script(scratch.path() / "nimbrel");
         script << "#!/bin/sh\nfor i in $(seq 400); do [ -e '" << go.string()
                << "' ] && break; sleep 0.05; done\necho started > '" << marker.string() << "'\n";
