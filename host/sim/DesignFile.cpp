@@ -380,9 +380,21 @@ private:
         std::map<std::string, Ptr<SimComponent>> by_name;
         for (const auto& [name, item] : components.items())
             by_name[name] = name == root ? design->root_ : design->add_component(name);
+        // Occurrences hold their components, so a placement loop read before the error would
+        // keep the whole design alive; a failed read drops every placement.
+        struct DropPlacementsOnError {
+            ~DropPlacementsOnError() {
+                if (!done)
+                    for (const auto& [name, component] : by_name)
+                        component->occurrences_->items.clear();
+            }
+            const std::map<std::string, Ptr<SimComponent>>& by_name;
+            bool done = false;
+        } guard{by_name};
         for (const auto& [name, item] : components.items())
             read_component(item, child(at, name), *by_name[name], by_name);
         check_acyclic(by_name, at);
+        guard.done = true;
     }
 
     void read_component(const json& value, const std::string& place, SimComponent& component,

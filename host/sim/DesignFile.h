@@ -9,6 +9,24 @@
 
 namespace adsk::sim {
 
+// The file is one JSON object; every field but the ones marked required may be left out, and an
+// unknown field is an error. Lengths are host centimetres.
+//   "documents": [document...]      the first is active unless "active_document" gives an index
+//                                   or null for none
+//   "appearances": {key: {"id": text (the key), "name": text (the id), "properties": [...]}}
+//     property: {"id", "type": "color", "rgba": [4 integers 0-255], "texture": image path}
+//               or {"id", "type": "float" | "integer" | "string" | "boolean", "value"}
+//   "camera": {"type": 0-2, "eye", "target", "up": [x, y, z], "perspective_angle": radians}
+//   "up_axis": 0 (Y up) or 1 (Z up)
+//   document: {"name": text, "products": [product...]}
+//   product: {"type": "drawing"} or {"type": "design", "units": text ("cm"), "root": name
+//            (required), "components": {name: component} (required)}
+//   component: {"measures": [area, volume], "bodies": [...], "occurrences": [...]}
+//   occurrence: {"component": name (required), "visible": true, "appearance": key or null,
+//                "transform": 4 rows of 4 numbers, translation in the last column}
+//   body: {"name", "visible": true, "appearance", "faces": [{"appearance", "meshes": [...]}]}
+//   mesh: {"coordinates", "normals", "uvs": numbers, "indices": integers}
+
 /// A design file that cannot be read or does not describe a design. The message names the file
 /// and the place in it, for example "bracket.json: /documents/0/products/0/root: ...".
 class DesignFileError : public std::runtime_error {

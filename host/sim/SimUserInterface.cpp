@@ -28,9 +28,20 @@ SimCommandDefinition::SimCommandDefinition(std::string id, std::string name, std
       resource_folder_(std::move(resource_folder)),
       command_created_(make<SimCommandCreatedEvent>("OnCommandCreated", this)) {}
 
+// An event the client still holds must not name a sender that is gone.
+SimCommandDefinition::~SimCommandDefinition() {
+    if (command_created_)
+        command_created_->sender_ = nullptr;
+}
+
 SimCommand::SimCommand(core::Ptr<SimCommandDefinition> definition)
     : definition_(std::move(definition)), inputs_(make<SimCommandInputs>()),
       execute_(make<SimCommandEvent>("OnExecute", this)) {}
+
+SimCommand::~SimCommand() {
+    if (execute_)
+        execute_->sender_ = nullptr;
+}
 
 core::Ptr<core::CommandDefinition>
 SimCommandDefinitions::addButtonDefinition(const std::string& id, const std::string& name,

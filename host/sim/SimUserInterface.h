@@ -107,6 +107,7 @@ class SimCommandDefinition final : public Object<core::CommandDefinition> {
 public:
     SimCommandDefinition(std::string id, std::string name, std::string tooltip,
                          std::string resource_folder);
+    ~SimCommandDefinition() override;
 
     std::string id_, name_, tooltip_, resource_folder_;
     /// Null: the host gives no command-created event.
@@ -124,6 +125,7 @@ public:
 class SimCommand final : public Object<core::Command> {
 public:
     explicit SimCommand(core::Ptr<SimCommandDefinition> definition);
+    ~SimCommand() override;
 
     core::Ptr<SimCommandDefinition> definition_;
     core::Ptr<SimCommandInputs> inputs_;

@@ -1,8 +1,11 @@
 // Counted handles, typed queries, the empty error and the geometry the in-memory host gives out.
 #include "sim/SimApplication.h"
 
+#include "adsk/core/CommandEventHandler.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 using namespace adsk;
@@ -126,4 +129,13 @@ TEST(Geometry, CameraGivesFreshCopiesAndVectorsReportFailure) {
 
     viewport->has_camera = false;
     EXPECT_FALSE(viewport->camera());
+}
+
+// Both targets use the Itanium C++ ABI: a virtual member pointer holds 1 + the slot's byte offset,
+// and the destructor takes two slots.
+TEST(EventHandler, NotifyFollowsTheDestructorAndTheSixteenReservedSlots) {
+    auto notify = &core::CommandEventHandler::notify;
+    std::uintptr_t raw = 0;
+    std::memcpy(&raw, &notify, sizeof raw);
+    EXPECT_EQ((raw - 1) / sizeof(void*), 2u + 16u);
 }

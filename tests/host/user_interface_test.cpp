@@ -71,9 +71,16 @@ TEST_F(UserInterfaceTest, ClickFiresCreatedThenExecuteWithTheCommand) {
     Ptr<core::Command> sender = executed->firingEvent()->sender();
     EXPECT_EQ(sender, command);
 
+    Ptr<core::Event> execute = executed->firingEvent();
+    created.execute.args = nullptr;
+    created.args = nullptr;
+    command = nullptr;
+    sender = nullptr;
+    EXPECT_FALSE(execute->sender()) << "the command is gone";
+
     app->user_interface_->click("myCommand");
     EXPECT_EQ(log.size(), 4u);
-    EXPECT_NE(created.args->command(), command) << "every click makes a new command";
+    EXPECT_NE(created.args->command()->execute(), execute) << "every click makes a new command";
 }
 
 TEST_F(UserInterfaceTest, DestroyedOrRemovedHandlersAreNoLongerCalled) {
