@@ -1,0 +1,188 @@
+#include "addin/DesignUnits.h"
+#include "addin/ExportCommand.h"
+#include "convert/FusionExporter.h"
+#include "sceneapi/qorSceneapi_oo.h"
+#include "sim/SimApplication.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+using adsk::core::Ptr;
+using adsk::sim::make;
+using adsk::sim::SimAppearance;
+using adsk::sim::SimComponent;
+using adsk::sim::SimDocument;
+
+TEST(DesignUnits, FactorsOfTheFiveUnitTexts) {
+    const struct {
+        const char* unit;
+        uint32_t unit_scale_bits;
+        float length_scale;
+    } cases[] = {
+        {"in", 0x421D7AF6, 0.3937007784843445f},
+        {"m", 0x3F800000, 0.009999999776482582f},
+        {"cm", 0x42C80000, 1.0f},
+        {"mm", 0x447A0000, 10.0f},
+        {"ft", 0x4051F948, 0.03280840069055557f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        adsk::sim::InstalledApplication application;
+        auto document = application->add_document("Part");
+        document->add_design(c.unit, "Root");
+        FusionExporter context(nullptr, nullptr);
+        set_unit_factors(context, document);
+        EXPECT_EQ(std::bit_cast<uint32_t>(context.unit_scale), c.unit_scale_bits);
+        EXPECT_EQ(context.length_scale, c.length_scale);
+    }
+    for (const char* unknown : {"MM", "mm ", "inch", ""})
+        EXPECT_FALSE(units_per_metre(unknown)) << '"' << unknown << '"';
+}
+
+TEST(DesignUnits, LastRecognisedDesignDecides) {
+    FusionExporter context(nullptr, nullptr);
+    auto document = make<SimDocument>("Part");
+    EXPECT_EQ(compute_unit_scale(context, document), 1.0f);
+    document->add_design("mm", "A");
+    document->add_drawing();
+    document->add_design("ft", "B");
+    document->add_design("furlong", "C");
+    context.length_scale = 42.0f;
+    EXPECT_EQ(compute_unit_scale(context, document), 3.2808399200439453f);
+    EXPECT_EQ(context.length_scale, 42.0f) << "compute_unit_scale leaves length_scale alone";
+    EXPECT_THROW(compute_unit_scale(context, nullptr), adsk::core::ApiError);
+}
+
+namespace {
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A millimetre design whose root holds one body and places one part.
+class ExportCommand : public ::testing::Test {
+protected:
+    ExportCommand() {
+        auto design = document->add_design("mm", "Assembly");
+        part = design->add_component("Part", 1, 1);
+        part->add_body("Block", paint)
+            ->add_face()
+            ->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
+        design->root_->add_occurrence(part);
+        design->root_->add_body("Base")->add_face()->add_mesh({0, 0, 0, 0, 1, 0, 0, 0, 1}, {}, {},
+                                                              {0, 1, 2});
+    }
+
+    void answer(std::optional<std::string> path) {
+        application->user_interface_->file_dialog_answers.push_back(std::move(path));
+    }
+    std::string path(const char* name) const { return (scratch.path() / name).string(); }
+    void export_document() { export_scene(context, document); }
+    adsk::sim::SimFileDialog& last_dialog() {
+        return *application->user_interface_->file_dialogs.back();
+    }
+
+    adsk::sim::InstalledApplication application;
+    Ptr<SimDocument> document = application->add_document("Bench v3");
+    Ptr<SimAppearance> paint = make<SimAppearance>("paint", "Paint");
+    Ptr<SimComponent> part;
+    FusionExporter context{application->user_interface_, application.application};
+    nimbrel_test::ScratchDir scratch;
+};
+
+} // namespace
+
+TEST_F(ExportCommand, DialogProposesTheDocumentNameUnchanged) {
+    answer(std::nullopt);
+    export_document();
+    auto& dialog = last_dialog();
+    EXPECT_EQ(dialog.filter_, "Nimbrel scene (*.nbs)");
+    EXPECT_EQ(dialog.filter_index_, 0);
+    EXPECT_EQ(dialog.initial_directory_, "%CSIDL_MYDOCUMENTS%");
+    EXPECT_EQ(dialog.initial_filename_, "Bench v3");
+    EXPECT_EQ(dialog.shown, adsk::sim::Shown::Save);
+
+    document->name_ = "";
+    answer(std::nullopt);
+    export_document();
+    EXPECT_EQ(last_dialog().initial_filename_, "Untitled.nbs");
+}
+
+TEST_F(ExportCommand, CancelOrEmptyChoiceWritesNothingAndTouchesNothing) {
+    context.build_scene(document);
+    context.unit_scale = 3.0f;
+    context.length_scale = 4.0f;
+    for (std::optional<std::string> choice :
+         {std::optional<std::string>(), std::optional(std::string())}) {
+        answer(choice);
+        export_document();
+        EXPECT_EQ(context.object_layer, nullptr);
+        EXPECT_EQ(context.sent_states.size(), 2u);
+        EXPECT_EQ(context.current_states.size(), 2u);
+        EXPECT_EQ(context.unit_scale, 3.0f);
+        EXPECT_EQ(context.length_scale, 4.0f);
+        EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
+    }
+}
+
+TEST_F(ExportCommand, WritesEveryComponentWithBodiesAndNoCamera) {
+    context.build_scene(document); // as a render would have sent it
+    answer(path("bench.nbs"));
+    export_document();
+    std::string scene = read_file(path("bench.nbs"));
+    EXPECT_EQ(scene.find("flags 1\n"), std::string::npos) << "every component counts as new";
+    EXPECT_NE(scene.find("group \"Block\""), std::string::npos);
+    EXPECT_NE(scene.find("group \"Base\""), std::string::npos);
+    EXPECT_NE(scene.find("\"meter_scale\" 1000,"), std::string::npos);
+    EXPECT_EQ(scene.find("\ncamera "), std::string::npos);
+    EXPECT_EQ(scene.find("import_use_camera"), std::string::npos);
+    EXPECT_NE(context.object_layer, nullptr);
+    EXPECT_EQ(context.length_scale, 10.0f);
+}
+
+TEST_F(ExportCommand, ExportBetweenTwoRendersLeavesSentStatesAlone) {
+    context.build_scene(document);
+    part->bodies_->items[0]->appearance_ = make<SimAppearance>("chrome", "Chrome");
+    answer(path("bench.nbs"));
+    export_document();
+    EXPECT_EQ(context.current_states.at("Part").appearance_summary, "1xchrome ");
+    EXPECT_EQ(context.sent_states.at("Part").appearance_summary, "1xpaint ");
+}
+
+TEST_F(ExportCommand, FailedExportStillRestoresSentStates) {
+    context.build_scene(document);
+    part->add_occurrence(nullptr);
+    answer(path("bench.nbs"));
+    EXPECT_THROW(export_document(), adsk::core::ApiError);
+    ASSERT_EQ(context.sent_states.count("Part"), 1u);
+    EXPECT_EQ(context.sent_states.at("Part").child_components.size(), 0u);
+}
+
+TEST_F(ExportCommand, UnopenablePathRaisesBeforeTouchingTheContext) {
+    answer(path("no such folder/bench.nbs"));
+    try {
+        export_document();
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("no such folder"), std::string::npos);
+    }
+    EXPECT_EQ(context.object_layer, nullptr);
+}
+
+TEST_F(ExportCommand, ChosenDashIsAFileNotStandardOutput) {
+    auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(scratch.path());
+    answer("-");
+    export_document();
+    context.object_layer.reset();
+    std::filesystem::current_path(previous);
+    EXPECT_NE(read_file(scratch.path() / "-").find("group \"Bench\""), std::string::npos);
+}

@@ -1,0 +1,324 @@
+// Starting and stopping the add-in in the in-memory host: where the controls go, what they carry,
+// and what survives a second start or a stop.
+#include "addin/AddinLifecycle.h"
+#include "addin/CommandHandlers.h"
+#include "adsk/core/Document.h"
+#include "convert/FusionExporter.h"
+#include "sim/SimApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace adsk;
+using core::Ptr;
+
+namespace {
+
+const char* const toolbar_render_id = "nimBrel7RenderCommandOnQATCPP";
+const char* const panel_render_id = "nimBrel7RenderCommandOnPanelCPP";
+const char* const panel_export_id = "nimBrel7ExportCommandOnPanelCPP";
+const char* const render_tooltip = "This command transfers the current scene to Nimbrel 7. Click "
+                                   "again to update the scene with any changes.";
+
+/// The item of the in-memory host's list with the id; null when there is none.
+template <class List> auto item_with_id(const Ptr<List>& list, const std::string& id) {
+    typename std::decay_t<decltype(list->items)>::value_type none;
+    for (const auto& item : list->items)
+        if (item && item->id_ == id)
+            return item;
+    return none;
+}
+
+std::vector<std::string> ids_of(const Ptr<sim::SimToolbarControls>& controls) {
+    std::vector<std::string> ids;
+    for (const auto& control : controls->items)
+        ids.push_back(control->id_);
+    return ids;
+}
+
+class RegistrationTest : public ::testing::Test {
+protected:
+    ~RegistrationTest() override { stop_addin(); }
+
+    sim::SimUserInterface& ui() { return *app->user_interface_; }
+    Ptr<sim::SimToolbarControls> toolbar_controls() {
+        return item_with_id(ui().toolbars_, "QAT")->controls_;
+    }
+    Ptr<sim::SimToolbarControls> render_panel_controls() {
+        auto workspace = item_with_id(ui().workspaces_, "FusionRenderEnvironment");
+        return item_with_id(workspace->panels_, "RenderPanel")->controls_;
+    }
+    Ptr<sim::SimCommandDefinition> definition(const std::string& id) {
+        return item_with_id(ui().command_definitions_, id);
+    }
+    size_t handlers_of(const std::string& id) {
+        return definition(id)->command_created_->handler_count();
+    }
+
+    sim::InstalledApplication app;
+};
+
+TEST_F(RegistrationTest, PlacesTheRenderControlOnTheToolbarAndBothControlsInTheRenderPanel) {
+    ASSERT_TRUE(start_addin());
+
+    EXPECT_EQ(ids_of(toolbar_controls()), std::vector<std::string>{toolbar_render_id});
+    EXPECT_EQ(ids_of(render_panel_controls()),
+              (std::vector<std::string>{panel_render_id, panel_export_id}));
+    for (const auto& controls : {toolbar_controls(), render_panel_controls()})
+        for (const auto& control : controls->items) {
+            EXPECT_TRUE(control->visible_) << control->id_;
+            EXPECT_EQ(control->position_id, "") << control->id_;
+            EXPECT_TRUE(control->before) << control->id_;
+        }
+
+    struct Expected {
+        const char *id, *name, *tooltip, *folder;
+    };
+    for (const Expected& expected : {
+             Expected{toolbar_render_id, "Render in Nimbrel 7", render_tooltip,
+                      "./resources/render_command"},
+             Expected{panel_render_id, "Render in Nimbrel 7", render_tooltip,
+                      "./resources/render_command"},
+             Expected{panel_export_id, "Export to Nimbrel .nbs",
+                      "This command exports the current scene to a Nimbrel .nbs file.",
+                      "./resources/export_command"},
+         }) {
+        auto made = definition(expected.id);
+        ASSERT_TRUE(made) << expected.id;
+        EXPECT_EQ(made->name_, expected.name);
+        EXPECT_EQ(made->tooltip_, expected.tooltip);
+        EXPECT_EQ(made->resource_folder_, expected.folder);
+        EXPECT_EQ(made->command_created_->handler_count(), 1u) << expected.id;
+    }
+}
+
+TEST_F(RegistrationTest, StartingAgainLeavesTheSurvivingControlsAsTheyAre) {
+    ASSERT_TRUE(start_addin());
+    toolbar_controls()->items[0]->visible_ = false; // the user hid it
+    ASSERT_TRUE(stop_addin());
+    ASSERT_TRUE(start_addin());
+
+    EXPECT_EQ(ids_of(toolbar_controls()), std::vector<std::string>{toolbar_render_id});
+    EXPECT_EQ(ids_of(render_panel_controls()),
+              (std::vector<std::string>{panel_render_id, panel_export_id}));
+    EXPECT_FALSE(toolbar_controls()->items[0]->visible_);
+    EXPECT_EQ(ui().command_definitions_->items.size(), 3u);
+    for (const char* id : {toolbar_render_id, panel_render_id, panel_export_id})
+        EXPECT_EQ(handlers_of(id), 1u) << id;
+}
+
+TEST_F(RegistrationTest, AControlThatWasRemovedComesBackOnItsExistingDefinition) {
+    ASSERT_TRUE(start_addin());
+    toolbar_controls()->items.clear();
+    ASSERT_TRUE(start_addin());
+
+    EXPECT_EQ(ids_of(toolbar_controls()), std::vector<std::string>{toolbar_render_id});
+    EXPECT_EQ(ui().command_definitions_->items.size(), 3u);
+    // Only the control registration added comes with a handler.
+    EXPECT_EQ(handlers_of(toolbar_render_id), 2u);
+    EXPECT_EQ(handlers_of(panel_render_id), 1u);
+}
+
+TEST_F(RegistrationTest, WithoutTheRenderWorkspaceThePanelCommandsGoToTheLastWorkspace) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> last_workspace_panels;
+        std::string expected_panel;
+    };
+    for (const Case& c : {
+             Case{"its render panel", {"First", "RenderPanel", "Last"}, "RenderPanel"},
+             Case{"else its last panel", {"First", "Last"}, "Last"},
+         }) {
+        SCOPED_TRACE(c.name);
+        sim::InstalledApplication fresh;
+        auto& workspaces = fresh->user_interface_->workspaces_->items;
+        std::erase_if(workspaces,
+                      [](const auto& w) { return w->id_ == "FusionRenderEnvironment"; });
+        auto last = fresh->user_interface_->workspaces_->append("OtherEnvironment");
+        for (const auto& panel : c.last_workspace_panels)
+            last->panels_->append(panel);
+
+        ASSERT_TRUE(start_addin());
+
+        for (const auto& panel : last->panels_->items)
+            EXPECT_EQ(ids_of(panel->controls_),
+                      panel->id_ == c.expected_panel
+                          ? (std::vector<std::string>{panel_render_id, panel_export_id})
+                          : std::vector<std::string>{})
+                << panel->id_;
+        for (const auto& panel : workspaces.front()->panels_->items)
+            EXPECT_TRUE(panel->controls_->items.empty()) << panel->id_;
+        stop_addin();
+    }
+}
+
+TEST_F(RegistrationTest, WithoutAWorkspaceOrPanelOnlyTheToolbarControlIsPlaced) {
+    for (bool no_workspace : {true, false}) {
+        SCOPED_TRACE(no_workspace ? "no workspace" : "no panel");
+        sim::InstalledApplication fresh;
+        auto& workspaces = fresh->user_interface_->workspaces_->items;
+        if (no_workspace)
+            workspaces.clear();
+        else
+            for (const auto& workspace : workspaces)
+                workspace->panels_->items.clear();
+
+        EXPECT_TRUE(start_addin());
+
+        auto qat = item_with_id(fresh->user_interface_->toolbars_, "QAT");
+        EXPECT_EQ(ids_of(qat->controls_), std::vector<std::string>{toolbar_render_id});
+        EXPECT_EQ(fresh->user_interface_->command_definitions_->items.size(), 1u);
+        stop_addin();
+    }
+}
+
+TEST_F(RegistrationTest, AMissingQuickAccessToolbarFailsBeforeAnyPanelCommand) {
+    std::erase_if(ui().toolbars_->items, [](const auto& t) { return t->id_ == "QAT"; });
+
+    EXPECT_THROW(start_addin(), core::ApiError);
+    EXPECT_TRUE(render_panel_controls()->items.empty());
+}
+
+TEST_F(RegistrationTest, APanelRenderCommandThatCannotBeHookedUpKeepsTheExportCommandOut) {
+    struct Case {
+        const char* name;
+        void (*spoil)(sim::SimUserInterface&, sim::SimToolbarControls& panel);
+        std::vector<std::string> expected_panel;
+    };
+    for (const Case& c : {
+             Case{"definition without created event",
+                  [](sim::SimUserInterface&ui, sim::SimToolbarControls&) {
+                      auto made = ui.command_definitions_->append(panel_render_id, "n", "t", "f");
+                      made->command_created_ = nullptr;
+                  },
+                  {}},
+             Case{"panel refuses controls",
+                  [](sim::SimUserInterface&, sim::SimToolbarControls&panel) {
+                      panel.refuses_additions = true;
+                  },
+                  {}},
+         }) {
+        SCOPED_TRACE(c.name);
+        sim::InstalledApplication fresh;
+        auto render_ws =
+            item_with_id(fresh->user_interface_->workspaces_, "FusionRenderEnvironment");
+        auto panel = item_with_id(render_ws->panels_, "RenderPanel");
+        c.spoil(*fresh->user_interface_, *panel->controls_);
+
+        EXPECT_TRUE(start_addin());
+
+        EXPECT_EQ(ids_of(panel->controls_), c.expected_panel);
+        EXPECT_FALSE(fresh->user_interface_->command_definitions_->itemById(panel_export_id));
+        stop_addin();
+    }
+}
+
+TEST_F(RegistrationTest, AHostWithoutWhatRegistrationNeedsIsRefused) {
+    struct Case {
+        const char* name;
+        void (*spoil)(sim::SimApplication&);
+    };
+    for (const Case& c : {
+             Case{"no user interface", [](sim::SimApplication& a) { a.user_interface_ = nullptr; }},
+             Case{
+                 "no command definitions",
+                 [](sim::SimApplication& a) { a.user_interface_->command_definitions_ = nullptr; }},
+             Case{"no toolbars",
+                  [](sim::SimApplication& a) { a.user_interface_->toolbars_ = nullptr; }},
+             Case{"no workspaces",
+                  [](sim::SimApplication& a) { a.user_interface_->workspaces_ = nullptr; }},
+         }) {
+        SCOPED_TRACE(c.name);
+        sim::InstalledApplication fresh;
+        auto ui = fresh->user_interface_;
+        c.spoil(*fresh);
+        EXPECT_FALSE(start_addin());
+        if (ui && ui->toolbars_) {
+            for (const auto& toolbar : ui->toolbars_->items)
+                EXPECT_TRUE(toolbar->controls_->items.empty());
+        }
+        stop_addin();
+    }
+    adsk::host::installApplication(nullptr);
+    EXPECT_FALSE(start_addin());
+}
+
+TEST_F(RegistrationTest, ClickingBeforeADocumentIsActiveDoesNothing) {
+    ASSERT_TRUE(start_addin());
+    for (const char* id : {toolbar_render_id, panel_render_id, panel_export_id})
+        ui().click(id);
+    EXPECT_TRUE(ui().file_dialogs.empty());
+    EXPECT_TRUE(ui().message_boxes.empty());
+}
+
+TEST_F(RegistrationTest, StopKeepsTheControlsAndALaterClickMakesAContextWithoutUserInterface) {
+    ASSERT_TRUE(start_addin());
+    app->add_document("Bracket v1");
+    ui().click(panel_export_id); // cancelled dialog
+    ASSERT_EQ(ui().file_dialogs.size(), 1u);
+    EXPECT_EQ(FusionExporter::instance().user_interface.get(), app->user_interface_.get());
+
+    ASSERT_TRUE(stop_addin());
+
+    EXPECT_EQ(ids_of(toolbar_controls()), std::vector<std::string>{toolbar_render_id});
+    EXPECT_EQ(ids_of(render_panel_controls()),
+              (std::vector<std::string>{panel_render_id, panel_export_id}));
+    // The application is still held, so the click runs; the new context has no user interface
+    // for the dialog.
+    EXPECT_THROW(ui().click(panel_export_id), core::ApiError);
+    EXPECT_EQ(ui().file_dialogs.size(), 1u);
+}
+
+TEST(ExecutedHandler, RunsOnlyForAWholeCommand) {
+    struct Case {
+        const char* name;
+        void (*spoil)(sim::SimCommandEventArgs&, sim::SimCommand&);
+        bool runs;
+    };
+    for (const Case& c : {
+             Case{"whole command", [](sim::SimCommandEventArgs&, sim::SimCommand&) {}, true},
+             Case{"no firing event",
+                  [](sim::SimCommandEventArgs&a, sim::SimCommand&) { a.firing_event_ = nullptr; },
+                  false},
+             Case{"no sender",
+                  [](sim::SimCommandEventArgs&a, sim::SimCommand&) {
+                      a.firing_event_ = sim::make<sim::SimCommandEvent>("OnExecute", nullptr);
+                  },
+                  false},
+             Case{"sender is not a command",
+                  [](sim::SimCommandEventArgs&a, sim::SimCommand&) {
+                      auto event = sim::make<sim::SimCommandEvent>("OnExecute", nullptr);
+                      event->sender_ = event.get();
+                      a.firing_event_ = event;
+                  },
+                  false},
+             Case{"command without inputs",
+                  [](sim::SimCommandEventArgs&, sim::SimCommand&command) {
+                      command.inputs_ = nullptr;
+                  },
+                  false},
+         }) {
+        SCOPED_TRACE(c.name);
+        sim::InstalledApplication app;
+        ASSERT_TRUE(start_addin());
+        app->add_document("Bracket v1");
+        auto definition = sim::make<sim::SimCommandDefinition>("id", "name", "tip", "folder");
+        auto command = sim::make<sim::SimCommand>(definition);
+        auto args = sim::make<sim::SimCommandEventArgs>();
+        args->firing_event_ = command->execute_;
+        args->command_ = command;
+        c.spoil(*args, *command);
+
+        NBExportCommandExecutedHandler handler;
+        handler.notify(args);
+
+        EXPECT_EQ(app->user_interface_->file_dialogs.size(), c.runs ? 1u : 0u);
+        stop_addin();
+    }
+    NBExportCommandExecutedHandler handler;
+    EXPECT_THROW(handler.notify(nullptr), core::ApiError);
+}
+
+} // namespace
