@@ -1,5 +1,7 @@
 #include "addin/CommandHandlers.h"
 
+#include "addin/ExportCommand.h"
+#include "addin/RenderCommand.h"
 #include "adsk/core/Command.h"
 #include "adsk/core/CommandCreatedEventArgs.h"
 #include "adsk/core/CommandEvent.h"
@@ -45,12 +47,12 @@ Ptr<Document> document_to_run_on(const Ptr<CommandEventArgs>& eventArgs) {
 
 void NBRenderCommandExecutedHandler::notify(const Ptr<CommandEventArgs>& eventArgs) {
     if (Ptr<Document> document = document_to_run_on(eventArgs))
-        FusionExporter::instance().render_scene(std::move(document));
+        render_scene(FusionExporter::instance(), std::move(document));
 }
 
 void NBExportCommandExecutedHandler::notify(const Ptr<CommandEventArgs>& eventArgs) {
     if (Ptr<Document> document = document_to_run_on(eventArgs))
-        FusionExporter::instance().export_scene(std::move(document));
+        export_scene(FusionExporter::instance(), std::move(document));
 }
 
 void RenderCommandCreatedHandler::notify(const Ptr<CommandCreatedEventArgs>& eventArgs) {

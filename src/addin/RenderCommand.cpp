@@ -1,0 +1,82 @@
+#include "addin/RenderCommand.h"
+
+#include "addin/DesignUnits.h"
+#include "adsk/core/Application.h"
+#include "adsk/core/GeneralPreferences.h"
+#include "adsk/core/Preferences.h"
+#include "adsk/core/UserInterface.h"
+#include "convert/ActiveCamera.h"
+#include "convert/DocumentName.h"
+#include "convert/FusionExporter.h"
+#include "importers/sceneapi/livelink/RepeatLinkFactory.h"
+#include "platform/process.h"
+#include "scene/DefaultRTModule.h"
+#include "scene/QorGroup.h"
+#include "sceneapi/qorSceneapi_oo.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+using adsk::core::Ptr;
+
+namespace {
+
+constexpr int min_renderer_major = 7;
+constexpr int max_renderer_major = 8;
+
+std::string client_identification() {
+    char text[256] = {};
+    std::snprintf(text, sizeof text, "Fusion 360, %#x",
+                  static_cast<unsigned>(platform::current_process_id()));
+    return text;
+}
+
+int up_axis_code(FusionExporter& context) {
+    return context.application->preferences()->generalPreferences()->defaultModelingOrientation();
+}
+
+void emit_import_options(FusionExporter& context, bool renderer_holds_model_set) {
+    qor::DefaultRTModule options;
+    options.set_up_vector(up_axis_code(context) + 1);
+    options.set_meter_scale(context.unit_scale);
+    // A renderer that already shows the design keeps the view and lighting the user set up there.
+    options.set_adjust_camera(!renderer_holds_model_set);
+    options.set_adjust_environment(!renderer_holds_model_set);
+    options.set_center_geometry(false);
+    options.set_snap_to_ground(false);
+    options.set_use_camera("Active Camera");
+    context.object_layer->emit(options);
+}
+
+} // namespace
+
+void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document) {
+    qor::RepeatLinkFactory factory;
+    factory.set_version_range(min_renderer_major, max_renderer_major);
+    factory.set_model_set_name(clean_document_name(document->name()));
+    factory.set_accept_any_instance(false);
+
+    context.object_layer = std::make_unique<qor::qorSceneapi_oo>(factory);
+    const bool layer_is_bound = factory.error_message().empty();
+    if (!factory.api()) {
+        context.user_interface->messageBox(
+            "Live link failed. Reason: \"" + factory.error_message() + "\"", "",
+            adsk::core::OKButtonType, adsk::core::NoIconIconType);
+        return;
+    }
+    // The layer made before the second, successful attempt has no scene API; a fresh one binds
+    // to the connection and sends the banner and version first, as on a first-time connection.
+    if (!layer_is_bound)
+        context.object_layer = std::make_unique<qor::qorSceneapi_oo>(factory);
+
+    if (!factory.matched_model_set())
+        context.sent_states.clear();
+    context.object_layer->api()->user_attribute("process identifier",
+                                                client_identification().c_str());
+    set_unit_factors(context, document);
+    emit_import_options(context, factory.matched_model_set());
+    convert_active_camera(context);
+    std::shared_ptr<qor::QorGroup> tree = context.build_scene(document);
+    context.object_layer->emit(*tree);
+}

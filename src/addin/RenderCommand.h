@@ -1,0 +1,13 @@
+// "Render in Nimbrel 7": the active document sent over the live link to a running renderer.
+#pragma once
+
+#include "adsk/core/Document.h"
+
+class FusionExporter;
+
+/// Connects to the renderer that already holds the document's model set, or else to one with an
+/// empty scene, starting one when none qualifies, and sends the client identification, the import
+/// options, the active camera and the document's tree. Components unchanged since the last transfer
+/// to that renderer are sent without their bodies. A failed connection is shown in a message box
+/// and changes nothing; other failures leave as exceptions (the host's error for a missing object).
+void render_scene(FusionExporter& context, adsk::core::Ptr<adsk::core::Document> document);

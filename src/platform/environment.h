@@ -1,0 +1,12 @@
+// Changing this process's environment, which the programs it starts inherit.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+/// Sets the variable for this process and the children it starts from now on; readers of the
+/// C runtime's environment see the new value at once. False when the system refuses.
+bool set_environment_variable(const std::string& name, const std::string& value);
+
+} // namespace platform
