@@ -48,7 +48,7 @@ TEST(SceneFile, WorkedExample) {
         group.add_child(make_triangle("t"));
         layer.emit(group);
     });
-    nimbrel_test::expect_golden("scene/worked_example.nbs", text);
+    nimbrel_test::expect_golden("sceneapi/worked_example.nbs", text);
 }
 
 TEST(SceneFile, CameraBlock) {
