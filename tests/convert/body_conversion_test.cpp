@@ -1,0 +1,168 @@
+#include "convert/BodyConversion.h"
+
+#include "convert/FusionExporter.h"
+#include "convert/FusionMaterial.h"
+#include "scene/QorGroup.h"
+#include "scene/TriangleObject.h"
+#include "sim/SimDesign.h"
+
+#include <gtest/gtest.h>
+
+using adsk::core::Ptr;
+using adsk::sim::make;
+using adsk::sim::SimAppearance;
+using adsk::sim::SimBody;
+using adsk::sim::SimFace;
+
+namespace {
+
+class BodyConversion : public ::testing::Test {
+protected:
+    BodyConversion() { context.length_scale = 1.0f; }
+
+    FusionExporter context{nullptr, nullptr};
+    Ptr<SimBody> body = make<SimBody>("Bracket");
+
+    static Ptr<SimAppearance> appearance(const std::string& id) {
+        return make<SimAppearance>(id, "Look " + id);
+    }
+    // One triangle; its first vertex tells the faces apart.
+    static void add_mesh(const Ptr<SimFace>& face, float tag) {
+        face->add_mesh({tag, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 1, 0, 0, 1, 0, 0, 1},
+                       {0, 0, 1, 0, 0, 1}, {0, 1, 2});
+    }
+
+    std::shared_ptr<qor::QorGroup> convert(Ptr<SimAppearance> inherited = nullptr,
+                                           bool visible = true) {
+        return convert_body(context, body, inherited, visible);
+    }
+};
+
+const qor::QorGroup& group_at(const qor::QorGroup& group, size_t index) {
+    return dynamic_cast<const qor::QorGroup&>(*group.groups().at(index));
+}
+
+qor::TriangleObject& mesh_at(const qor::QorGroup& group, size_t index) {
+    return dynamic_cast<qor::TriangleObject&>(*group.nodes().at(index));
+}
+
+// Per appearance group: the material's name and the tags of its meshes.
+std::vector<std::pair<std::string, std::vector<float>>> layout(const qor::QorGroup& body) {
+    std::vector<std::pair<std::string, std::vector<float>>> out;
+    for (size_t i = 0; i < body.groups().size(); ++i) {
+        const qor::QorGroup& group = group_at(body, i);
+        std::vector<float> tags;
+        for (size_t j = 0; j < group.nodes().size(); ++j)
+            tags.push_back(mesh_at(group, j).vertices().at(0));
+        out.emplace_back(mesh_at(group, 0).material()->name(), tags);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(BodyConversion, HiddenBodyOrBodyWithoutFacesIsAnEmptyGroup) {
+    auto hidden = convert(nullptr, false);
+    EXPECT_EQ(hidden->name(), "Bracket");
+    EXPECT_EQ(hidden->flags(), 33793u);
+    EXPECT_TRUE(hidden->groups().empty());
+
+    auto empty = convert();
+    EXPECT_EQ(empty->flags(), 33793u);
+    EXPECT_TRUE(empty->groups().empty());
+
+    body->add_face(appearance("A"));
+    EXPECT_TRUE(convert(nullptr, false)->groups().empty());
+}
+
+TEST_F(BodyConversion, FacesGroupByAppearanceInByteOrderOfTheId) {
+    body->appearance_ = appearance("B");
+    add_mesh(body->add_face(), 1);                 // the body's B
+    add_mesh(body->add_face(appearance("AB")), 2); // its own
+    add_mesh(body->add_face(), 3);                 // B again
+    add_mesh(body->add_face(appearance("A")), 4);
+    auto group = convert(appearance("inherited, but the body has its own"));
+
+    EXPECT_EQ(group->flags(), 1024u);
+    using Layout = decltype(layout(*group));
+    EXPECT_EQ(layout(*group), (Layout{{"Look A", {4}}, {"Look AB", {2}}, {"Look B", {1, 3}}}));
+    for (size_t i = 0; i < group->groups().size(); ++i) {
+        EXPECT_EQ(group_at(*group, i).name(), "Bracket");
+        EXPECT_EQ(group_at(*group, i).flags(), 65536u);
+    }
+    // One material per appearance group, shared by its meshes.
+    const qor::QorGroup& b = group_at(*group, 2);
+    EXPECT_EQ(mesh_at(b, 0).material(), mesh_at(b, 1).material());
+}
+
+TEST_F(BodyConversion, BytesCompareUnsigned) {
+    add_mesh(body->add_face(appearance("\xC3\xA9")), 1);
+    add_mesh(body->add_face(appearance("z")), 2);
+    using Layout = decltype(layout(*convert()));
+    EXPECT_EQ(layout(*convert()), (Layout{{"Look z", {2}}, {"Look \xC3\xA9", {1}}}));
+}
+
+TEST_F(BodyConversion, FacesInheritTheOccurrenceAppearance) {
+    add_mesh(body->add_face(), 1);
+    add_mesh(body->add_face(appearance("own")), 2);
+    using Layout = decltype(layout(*convert()));
+    EXPECT_EQ(layout(*convert(appearance("inherited"))),
+              (Layout{{"Look inherited", {1}}, {"Look own", {2}}}));
+}
+
+TEST_F(BodyConversion, FacesWithoutAnyAppearanceFormTheFirstGroup) {
+    add_mesh(body->add_face(appearance("")), 1); // an empty id is still an appearance
+    add_mesh(body->add_face(), 2);
+    add_mesh(body->add_face(appearance("A")), 3);
+    add_mesh(body->add_face(), 4);
+    auto group = convert();
+    using Layout = decltype(layout(*group));
+    EXPECT_EQ(layout(*group),
+              (Layout{{"Generic material", {2, 4}}, {"Look ", {1}}, {"Look A", {3}}}));
+    auto material =
+        std::dynamic_pointer_cast<FusionMaterial>(mesh_at(group_at(*group, 0), 0).material());
+    ASSERT_TRUE(material);
+    EXPECT_EQ(material->diffuse_colour(), (std::array<float, 3>{1, 1, 1}));
+}
+
+TEST_F(BodyConversion, EveryDisplayMeshOfAFaceBecomesANodeNamedAfterTheBody) {
+    auto face = body->add_face(appearance("A"));
+    add_mesh(face, 1);
+    add_mesh(face, 2);
+    auto group = convert();
+    const qor::QorGroup& meshes = group_at(*group, 0);
+    ASSERT_EQ(meshes.nodes().size(), 2u);
+    EXPECT_EQ(mesh_at(meshes, 0).vertices().at(0), 1);
+    EXPECT_EQ(mesh_at(meshes, 1).vertices().at(0), 2);
+    EXPECT_EQ(mesh_at(meshes, 0).name(), "Bracket");
+    EXPECT_EQ(mesh_at(meshes, 1).name(), "Bracket");
+}
+
+TEST_F(BodyConversion, MissingDisplayMeshRaisesTheHostError) {
+    auto face = body->add_face(appearance("A"));
+    face->mesh_manager_->display_meshes_->items.push_back(nullptr);
+    EXPECT_THROW(convert(), adsk::core::ApiError);
+}
+
+TEST(TriangleMeshConversion, ScalesCoordinatesOnlyAndKeepsTheWinding) {
+    FusionExporter context(nullptr, nullptr);
+    context.length_scale = 10.0f;
+    auto mesh = make<adsk::sim::SimTriangleMesh>();
+    mesh->coordinates = {1, 2, 3, 0.1f, 0, 0, 0, 0, -2.5f};
+    mesh->normals = {0, 0, 1, 0, 1, 0, 1, 0, 0};
+    mesh->uvs = {0.25f, 0.5f, 1, 0, 0, 1};
+    mesh->indices = {0, 2, 1};
+    auto node = convert_triangle_mesh(context, mesh);
+    EXPECT_EQ(node->name(), "");
+    EXPECT_EQ(node->vertices(), (std::vector<float>{10, 20, 30, 0.1f * 10.0f, 0, 0, 0, 0, -25}));
+    EXPECT_EQ(node->normals(), mesh->normals);
+    EXPECT_EQ(node->uvs(), mesh->uvs);
+    EXPECT_EQ(node->triangles(), (std::vector<int32_t>{0, 2, 1}));
+}
+
+TEST(TriangleMeshConversion, AbsentArraysBecomeEmpty) {
+    FusionExporter context(nullptr, nullptr);
+    auto node = convert_triangle_mesh(context, make<adsk::sim::SimTriangleMesh>());
+    EXPECT_TRUE(node->vertices().empty());
+    EXPECT_TRUE(node->triangles().empty());
+}

@@ -1,0 +1,209 @@
+#include "convert/DocumentName.h"
+#include "convert/FusionExporter.h"
+#include "scene/QorGroup.h"
+#include "sim/SimDesign.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using adsk::core::Ptr;
+using adsk::sim::make;
+using adsk::sim::SimAppearance;
+using adsk::sim::SimComponent;
+using adsk::sim::SimDesign;
+using adsk::sim::SimDocument;
+using adsk::sim::SimOccurrence;
+
+TEST(CleanDocumentName, CutsOnlyAVersionSuffix) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Bracket v12", "Bracket"},
+        {"Bracket", "Bracket"},
+        {"Big box", "Big box"},
+        {"Bracket 7", "Bracket 7"},
+        {"Box v", "Box v"},
+        {"Box 12", "Box"},
+        {"Box 1a", "Box 1a"},
+        {"Box a1", "Box"},
+        {"A b c v2", "A b c"},
+        {"Box v2 ", "Box v2 "},
+        {"", ""},
+        {" v3", ""},
+    };
+    for (const auto& [name, cleaned] : cases)
+        EXPECT_EQ(clean_document_name(name), cleaned) << '"' << name << '"';
+}
+
+namespace {
+
+// Walks a built tree into one line per group: depth, name, flags and the translation if any.
+void outline(const qor::QorGroup& group, int depth, std::string& out) {
+    out += std::string(depth * 2, ' ') + group.name() + " " + std::to_string(group.flags());
+    if (group.has_transform()) {
+        char text[64];
+        std::snprintf(text, sizeof text, " at %g %g %g", group.matrix()[12], group.matrix()[13],
+                      group.matrix()[14]);
+        out += text;
+    }
+    out += "\n";
+    for (const auto& child : group.groups())
+        outline(dynamic_cast<const qor::QorGroup&>(*child), depth + 1, out);
+}
+
+// A millimetre design: the root places a bracket twice and a hidden spare; each bracket has one
+// body of two faces.
+class Traversal : public ::testing::Test {
+protected:
+    Traversal() {
+        context.length_scale = 10.0f;
+        design = document->add_design("mm", "Assembly");
+        bracket = design->add_component("Bracket", 12, 3);
+        auto body = bracket->add_body("Plate", paint);
+        for (int i = 0; i < 2; ++i)
+            body->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
+        left = design->root_->add_occurrence(bracket);
+        right = design->root_->add_occurrence(bracket);
+        right->translate(1, 2, 3);
+        spare = design->root_->add_occurrence(design->add_component("Spare"));
+        spare->visible_ = false;
+    }
+
+    std::string build() {
+        std::string out;
+        outline(*context.build_scene(document), 0, out);
+        return out;
+    }
+
+    FusionExporter context{nullptr, nullptr};
+    Ptr<SimDocument> document = make<SimDocument>("Bench v3");
+    Ptr<SimAppearance> paint = make<SimAppearance>("paint", "Paint");
+    Ptr<SimDesign> design;
+    Ptr<SimComponent> bracket;
+    Ptr<SimOccurrence> left, right, spare;
+};
+
+} // namespace
+
+TEST_F(Traversal, FirstPassSendsEveryComponentWithItsBodies) {
+    EXPECT_EQ(build(), "Bench 0\n"
+                       "  Assembly 32769\n"
+                       "    Bracket 32769 at 0 0 0\n"
+                       "      Plate 1024\n"
+                       "        Plate 65536\n"
+                       "    Bracket 32769 at 10 20 30\n"
+                       "      Plate 1024\n"
+                       "        Plate 65536\n"
+                       "    Spare 32769 at 0 0 0\n");
+    EXPECT_EQ(context.sent_states.size(), 3u);
+    EXPECT_EQ(context.sent_states.count("Bracket"), 1u);
+}
+
+TEST_F(Traversal, TransformIsReadColumnByColumnWithScaledTranslation) {
+    left->transform_->cells = {0, -1, 0, 1, 1, 0, 0, 2, 0, 0, 1, 3, 0, 0, 0, 1};
+    auto root = context.build_scene(document);
+    const auto& assembly = dynamic_cast<const qor::QorGroup&>(*root->groups().at(0));
+    const auto& placed = dynamic_cast<const qor::QorGroup&>(*assembly.groups().at(0));
+    EXPECT_EQ(placed.matrix(),
+              (std::array<double, 16>{0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1}));
+}
+
+TEST_F(Traversal, SecondPassWithoutChangesKeepsGroupsAndPlacementsOnly) {
+    build();
+    EXPECT_EQ(build(), "Bench 0\n"
+                       "  Assembly 1\n"
+                       "    Bracket 1 at 0 0 0\n"
+                       "    Bracket 1 at 10 20 30\n"
+                       "    Spare 1 at 0 0 0\n");
+}
+
+TEST_F(Traversal, MovedOccurrenceMovesItsGroupButChangesNoComponent) {
+    build();
+    left->translate(0, 0, 5);
+    EXPECT_EQ(build(), "Bench 0\n"
+                       "  Assembly 1\n"
+                       "    Bracket 1 at 0 0 50\n"
+                       "    Bracket 1 at 10 20 30\n"
+                       "    Spare 1 at 0 0 0\n");
+}
+
+TEST_F(Traversal, ChangedFaceAppearanceSendsThatComponentsBodies) {
+    build();
+    bracket->bodies_->items[0]->faces_->items[1]->appearance_ = make<SimAppearance>("chrome", "C");
+    EXPECT_EQ(build(), "Bench 0\n"
+                       "  Assembly 1\n"
+                       "    Bracket 32769 at 0 0 0\n"
+                       "      Plate 1024\n"
+                       "        Plate 65536\n"
+                       "        Plate 65536\n"
+                       "    Bracket 32769 at 10 20 30\n"
+                       "      Plate 1024\n"
+                       "        Plate 65536\n"
+                       "        Plate 65536\n"
+                       "    Spare 1 at 0 0 0\n");
+}
+
+TEST_F(Traversal, HidingAnOccurrenceSendsItsComponentChangedAndEmpty) {
+    build();
+    right->visible_ = false;
+    // The last visit records the hidden state, so the first, visible, visit differs next time.
+    EXPECT_EQ(build(), "Bench 0\n"
+                       "  Assembly 1\n"
+                       "    Bracket 1 at 0 0 0\n"
+                       "    Bracket 32769 at 10 20 30\n"
+                       "    Spare 1 at 0 0 0\n");
+    EXPECT_FALSE(context.sent_states.at("Bracket").visible);
+    EXPECT_EQ(build(), "Bench 0\n"
+                       "  Assembly 1\n"
+                       "    Bracket 32769 at 0 0 0\n"
+                       "      Plate 1024\n"
+                       "        Plate 65536\n"
+                       "    Bracket 1 at 10 20 30\n"
+                       "    Spare 1 at 0 0 0\n");
+}
+
+TEST_F(Traversal, HiddenBodyMakesItsComponentChanged) {
+    build();
+    bracket->bodies_->items[0]->visible_ = false;
+    std::string tree = build();
+    EXPECT_NE(tree.find("    Bracket 32769 at 0 0 0\n      Plate 33793\n"), std::string::npos)
+        << tree;
+}
+
+TEST_F(Traversal, RenamedDocumentRenamesOnlyTheDocumentGroup) {
+    build();
+    document->name_ = "Workbench v4";
+    EXPECT_EQ(build(), "Workbench 0\n"
+                       "  Assembly 1\n"
+                       "    Bracket 1 at 0 0 0\n"
+                       "    Bracket 1 at 10 20 30\n"
+                       "    Spare 1 at 0 0 0\n");
+}
+
+TEST_F(Traversal, NaNMeasureIsChangedOnEveryPass) {
+    bracket->physical_properties_->area_ = std::nan("");
+    build();
+    EXPECT_EQ(build().find("Bracket 1"), std::string::npos);
+}
+
+TEST_F(Traversal, EveryDesignOfTheDocumentInProductOrder) {
+    document->add_drawing();
+    document->add_design("cm", "Fixture");
+    EXPECT_EQ(build(), "Bench 0\n"
+                       "  Assembly 32769\n"
+                       "    Bracket 32769 at 0 0 0\n"
+                       "      Plate 1024\n"
+                       "        Plate 65536\n"
+                       "    Bracket 32769 at 10 20 30\n"
+                       "      Plate 1024\n"
+                       "        Plate 65536\n"
+                       "    Spare 32769 at 0 0 0\n"
+                       "  Fixture 32769\n");
+}
+
+TEST_F(Traversal, MissingComponentRaisesAndLeavesSentStates) {
+    build();
+    auto before = context.sent_states.size();
+    design->root_->add_occurrence(nullptr);
+    EXPECT_THROW(build(), adsk::core::ApiError);
+    EXPECT_EQ(context.sent_states.size(), before);
+}

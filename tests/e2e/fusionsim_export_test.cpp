@@ -1,0 +1,115 @@
+// fusionsim export run as a user runs it: a real process on design files, the scene file compared
+// whole.
+
+#include "support/golden.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Finished {
+    int status;
+    std::string out, err;
+};
+
+void append_quoted(std::string& command, const std::string& text) {
+    command.append(" \"").append(text).append("\"");
+}
+
+// Runs the program with the arguments, standard output and error captured in the scratch folder.
+Finished run(const nimbrel_test::ScratchDir& scratch, const std::string& program,
+             const std::vector<std::string>& arguments) {
+    std::string command;
+    append_quoted(command, program);
+    for (const std::string& argument : arguments)
+        append_quoted(command, argument);
+    fs::path out = scratch.path() / "stdout.txt", err = scratch.path() / "stderr.txt";
+    command.append(" >");
+    append_quoted(command, out.string());
+    command.append(" 2>");
+    append_quoted(command, err.string());
+    int status = std::system(command.c_str());
+    return {status, read_file(out), read_file(err)};
+}
+
+const std::string source_dir = NIMBREL_SOURCE_DIR;
+
+} // namespace
+
+TEST(FusionsimExport, SmallAssemblyMatchesGolden) {
+    nimbrel_test::ScratchDir scratch;
+    fs::path output = scratch.path() / "hinge.nbs";
+    Finished result =
+        run(scratch, FUSIONSIM,
+            {"export", source_dir + "/tests/fixtures/e2e/small_assembly.json", output.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(": 3 components, 3 bodies, 5 triangles, 2526 bytes, "),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.err, "");
+    nimbrel_test::expect_golden("e2e/small_assembly.nbs", read_file(output));
+}
+
+TEST(FusionsimExport, CommittedExampleIsTheGeneratorsOutputAndExports) {
+    nimbrel_test::ScratchDir scratch;
+    fs::path generated = scratch.path() / "workbench.json";
+    ASSERT_EQ(run(scratch, EXAMPLEGEN, {generated.string()}).status, 0);
+    const std::string example = source_dir + "/examples/workbench.json";
+    EXPECT_EQ(read_file(generated), read_file(example))
+        << "examples/workbench.json is stale: regenerate it with examplegen";
+
+    fs::path output = scratch.path() / "workbench.nbs";
+    Finished result = run(scratch, FUSIONSIM, {"export", example, output.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(": 8 components, 8 bodies, 616 triangles, "), std::string::npos)
+        << result.out;
+    nimbrel_test::expect_golden("e2e/workbench.nbs", read_file(output));
+}
+
+TEST(FusionsimExport, FailuresExitNonZeroWithAClearMessage) {
+    nimbrel_test::ScratchDir scratch;
+    std::ofstream(scratch.path() / "broken.json") << "{\"documents\": [";
+    std::ofstream(scratch.path() / "empty.json") << "{}";
+    const std::string good = source_dir + "/tests/fixtures/e2e/small_assembly.json";
+    const std::string out = (scratch.path() / "out.nbs").string();
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {"missing design file",
+         {"export", (scratch.path() / "none.json").string(), out},
+         "none.json: cannot read the file"},
+        {"bad JSON", {"export", (scratch.path() / "broken.json").string(), out}, "bad JSON"},
+        {"no document",
+         {"export", (scratch.path() / "empty.json").string(), out},
+         "the file holds no document"},
+        {"unwritable output",
+         {"export", good, (scratch.path() / "no folder" / "x.nbs").string()},
+         "could not open file: "},
+        {"wrong command", {"render", good, out}, "usage: fusionsim export DESIGN.json OUTPUT.nbs"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Finished result = run(scratch, FUSIONSIM, c.arguments);
+        EXPECT_NE(result.status, 0);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_FALSE(fs::exists(out));
+}
