@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -131,10 +132,14 @@ public:
                 documents.push_back(read_document((*value)[i], child("/documents", i)));
         }
 
-        Ptr<SimDocument> active = documents.empty() ? nullptr : documents.front();
+        std::optional<Ptr<SimDocument>> active;
+        if (!documents.empty())
+            active = documents.front();
         if (const json* value = optional(root, "active_document")) {
             if (value->is_null())
                 active = nullptr;
+            else if (documents.empty())
+                fail("/active_document", "the file has no document to make active");
             else
                 active = documents[integer(*value, "/active_document", 0,
                                            static_cast<long long>(documents.size()) - 1)];
@@ -143,7 +148,8 @@ public:
         // Nothing reaches the application before the whole file has been read.
         application_.documents.insert(application_.documents.end(), documents.begin(),
                                       documents.end());
-        application_.active_document_ = active;
+        if (active)
+            application_.active_document_ = *active;
         if (application_.viewport_)
             application_.viewport_->camera_settings = camera;
         if (up_axis && application_.preferences_ && application_.preferences_->general_)

@@ -56,6 +56,9 @@ TEST(DesignFile, ActiveDocumentCanBeChosenOrNone) {
     sim::load_design_text(
         *app, R"({"documents": [{"name": "A"}, {"name": "B"}], "active_document": 1})", "two.json");
     EXPECT_EQ(app->activeDocument()->name(), "B");
+    sim::load_design_text(*app, R"({"up_axis": 0})", "settings.json");
+    EXPECT_EQ(app->activeDocument()->name(), "B")
+        << "a file without documents keeps the active one";
 
     auto none = sim::make<sim::SimApplication>();
     sim::load_design_text(*none, R"({"documents": [{"name": "A"}], "active_document": null})",
@@ -147,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "(expected color, float, integer, string or boolean)"},
         BadFile{"ActiveOutOfRange", R"({"documents": [{}], "active_document": 1})",
                 "bad.json: /active_document: expected an integer from 0 to 0"},
+        BadFile{"ActiveWithoutDocuments", R"({"active_document": 0})",
+                "bad.json: /active_document: the file has no document to make active"},
         BadFile{"NotAnObject", "[1, 2]", "bad.json: /: expected an object, found array"},
         BadFile{"UnknownProduct", R"({"documents": [{"products": [{"type": "sketch"}]}]})",
                 "bad.json: /documents/0/products/0/type: unknown product type \"sketch\" "
