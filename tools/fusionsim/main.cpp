@@ -1,45 +1,54 @@
-// The command-line host: loads a design file into the in-memory host and runs the add-in's
-// commands on it, answering their dialogs from the command line.
+// The command-line host: loads the add-in library into the in-memory host as the real host does,
+// starts it, and clicks its controls on the designs of design files.
 //
 //   fusionsim export DESIGN.json OUTPUT.nbs
+//       clicks the export control and answers its file dialog with OUTPUT.nbs.
+//   fusionsim render DESIGN.json [DESIGN2.json ...]
+//       clicks the render control once per file, in one session: each later file is the same
+//       document after an edit. After each click it prints what the renderer received and any
+//       message box. Without NIMBREL_REGISTRY_FILE the build's stand-in renderer is used.
 
+#include "AddinHost.h"
 #include "ExportSummary.h"
-#include "addin/ExportCommand.h"
-#include "convert/FusionExporter.h"
+#include "RendererTransfers.h"
+#include "StubState.h"
+#include "platform/environment.h"
 #include "sim/DesignFile.h"
-#include "sim/SimApplication.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
-constexpr const char* usage = "usage: fusionsim export DESIGN.json OUTPUT.nbs\n";
+constexpr const char* usage = "usage: fusionsim export DESIGN.json OUTPUT.nbs\n"
+                              "       fusionsim render DESIGN.json [DESIGN2.json ...]\n";
+
+/// Loads the file's documents and makes its active one the host's active document.
+adsk::core::Ptr<adsk::sim::SimDocument> open_design(adsk::sim::SimApplication& application,
+                                                    const std::string& design_file) {
+    application.active_document_ = nullptr;
+    adsk::sim::load_design_file(application, design_file);
+    if (!application.active_document_)
+        throw adsk::sim::DesignFileError(design_file + ": the file holds no active document");
+    return application.active_document_;
+}
 
 int export_command(const std::string& design_file, const std::string& output) {
-    adsk::sim::InstalledApplication application;
-    adsk::sim::load_design_file(*application, design_file);
-    if (application->documents.empty()) {
-        std::cerr << "fusionsim: " << design_file << ": the file holds no document\n";
-        return 1;
-    }
-    auto document = application->documents.front();
-    application->active_document_ = document;
-    application->user_interface_->file_dialog_answers.push_back(output);
+    AddinHost host(FUSIONSIM_ADDIN_LIBRARY);
+    auto document = open_design(host.application(), design_file);
+    host.application().user_interface_->file_dialog_answers.push_back(output);
 
-    FusionExporter::held_application = application.application;
-    FusionExporter::held_user_interface = application->user_interface_;
     auto start = std::chrono::steady_clock::now();
-    export_scene(FusionExporter::instance(), application->activeDocument());
+    host.click(export_control_id);
     std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-    FusionExporter::destroy_instance();
-    FusionExporter::held_application = nullptr;
-    FusionExporter::held_user_interface = nullptr;
 
     std::error_code error;
     const auto bytes = std::filesystem::file_size(output, error);
@@ -56,21 +65,66 @@ int export_command(const std::string& design_file, const std::string& output) {
     return 0;
 }
 
+void print_indented(const std::string& text) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        std::printf("    %s\n", line.c_str());
+}
+
+int render_command(const std::vector<std::string>& design_files) {
+    if (!std::getenv("NIMBREL_REGISTRY_FILE") &&
+        !platform::set_environment_variable("NIMBREL_REGISTRY_FILE", FUSIONSIM_STUB_REGISTRY)) {
+        std::cerr << "fusionsim: cannot point NIMBREL_REGISTRY_FILE at the stand-in renderer\n";
+        return 1;
+    }
+    AddinHost host(FUSIONSIM_ADDIN_LIBRARY);
+    auto& message_boxes = host.application().user_interface_->message_boxes;
+    TransferWatch watch(livestub::state_folder());
+    int failed_clicks = 0;
+    for (size_t click = 0; click < design_files.size(); ++click) {
+        open_design(host.application(), design_files[click]);
+        const size_t boxes_before = message_boxes.size();
+
+        auto start = std::chrono::steady_clock::now();
+        host.click(render_control_id);
+        std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+
+        std::printf("click %zu: %s (%.3f s)\n", click + 1, design_files[click].c_str(),
+                    seconds.count());
+        const auto transfers = watch.new_transfers();
+        for (const ReceivedTransfer& transfer : transfers) {
+            std::printf("  renderer %lld received transfer %d:\n",
+                        static_cast<long long>(transfer.renderer_process_id), transfer.number);
+            print_indented(transfer.summary);
+        }
+        for (size_t box = boxes_before; box < message_boxes.size(); ++box)
+            std::printf("  message box: %s\n", message_boxes[box].text.c_str());
+        if (transfers.empty()) {
+            std::printf("  the renderer received nothing\n");
+            ++failed_clicks;
+        }
+    }
+    return failed_clicks == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 || std::string(argv[1]) != "export") {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (!((command == "export" && argc == 4) || (command == "render" && argc >= 3))) {
         std::cerr << usage;
         return 2;
     }
     try {
-        return export_command(argv[2], argv[3]);
+        if (command == "export")
+            return export_command(argv[2], argv[3]);
+        return render_command(std::vector<std::string>(argv + 2, argv + argc));
     } catch (const adsk::sim::DesignFileError& error) {
         std::cerr << "fusionsim: " << error.what() << "\n";
     } catch (const adsk::core::ApiError&) {
-        std::cerr << "fusionsim: the export needed an object the host could not give\n";
+        std::cerr << "fusionsim: the " << command << " needed an object the host could not give\n";
     } catch (const std::exception& error) {
-        std::cerr << "fusionsim: export failed: " << error.what() << "\n";
+        std::cerr << "fusionsim: " << command << " failed: " << error.what() << "\n";
     }
     return 1;
 }
