@@ -28,12 +28,13 @@ core::Ptr<SimDocument> SimApplication::add_document(const std::string& name) {
     return documents.back();
 }
 
-InstalledApplication::InstalledApplication() : application(make<SimApplication>()) {
+InstalledApplication::InstalledApplication()
+    : application(make<SimApplication>()), previous_(core::Application::get()) {
     host::installApplication(application);
 }
 
 InstalledApplication::~InstalledApplication() {
-    host::installApplication(nullptr);
+    host::installApplication(previous_);
 }
 
 } // namespace adsk::sim

@@ -52,7 +52,8 @@ public:
     core::Ptr<core::Viewport> activeViewport() const override { return viewport_; }
 };
 
-/// Installs a new application as the running one for its lifetime, and uninstalls it after.
+/// Installs a new application as the running one for its lifetime, then puts back the one that
+/// ran before.
 class InstalledApplication {
 public:
     InstalledApplication();
@@ -64,6 +65,9 @@ public:
     SimApplication& operator*() const { return *application; }
 
     const core::Ptr<SimApplication> application;
+
+private:
+    const core::Ptr<core::Application> previous_;
 };
 
 } // namespace adsk::sim

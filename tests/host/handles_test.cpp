@@ -86,6 +86,11 @@ TEST(Application, GetAnswersTheInstalledApplication) {
     {
         sim::InstalledApplication app;
         EXPECT_EQ(core::Application::get(), app.application);
+        {
+            sim::InstalledApplication inner;
+            EXPECT_EQ(core::Application::get(), inner.application);
+        }
+        EXPECT_EQ(core::Application::get(), app.application);
     }
     EXPECT_FALSE(core::Application::get());
 }
