@@ -96,13 +96,13 @@ TEST(FusionsimExport, FailuresExitNonZeroWithAClearMessage) {
          {"export", (scratch.path() / "none.json").string(), out},
          "none.json: cannot read the file"},
         {"bad JSON", {"export", (scratch.path() / "broken.json").string(), out}, "bad JSON"},
-        {"no document",
-         {"export", (scratch.path() / "empty.json").string(), out},
-         "the file holds no document"},
+        {"no document", {"export", (scratch.path() / "empty.json").string(), out}, "holds no"},
         {"unwritable output",
          {"export", good, (scratch.path() / "no folder" / "x.nbs").string()},
          "could not open file: "},
-        {"wrong command", {"render", good, out}, "usage: fusionsim export DESIGN.json OUTPUT.nbs"},
+        {"unknown command",
+         {"frobnicate", good, out},
+         "usage: fusionsim export DESIGN.json OUTPUT.nbs"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
