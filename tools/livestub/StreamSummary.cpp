@@ -10,10 +10,15 @@ namespace livestub {
 namespace {
 
 struct Token {
-    enum Kind { word, text, open, close, array } kind;
+    enum Kind { word, text, open, close, array };
+    Token(Kind kind, std::string value) : kind(kind), value(std::move(value)) {}
+
+    Kind kind;
     std::string value;
     /// For arrays: the number of items, that is numbers of a text array or words of a binary one.
     uint64_t items = 0;
+    /// For "#error" and "#print": the message, which is written without quoting.
+    std::string message;
     bool starts_line = false;
 };
 
@@ -70,7 +75,7 @@ private:
         char c = in_[at_];
         if (c == '{' || c == '}') {
             ++at_;
-            return {c == '{' ? Token::open : Token::close, std::string(1, c)};
+            return Token(c == '{' ? Token::open : Token::close, std::string(1, c));
         }
         if (c == '[')
             return read_array();
@@ -87,8 +92,25 @@ private:
             ++at_;
         std::string_view word = in_.substr(start, at_ - start);
         if (word.substr(0, 2) == "xX")
-            return {Token::text, decode_hex(word.substr(2))};
-        return {Token::word, std::string(word)};
+            return Token(Token::text, decode_hex(word.substr(2)));
+        Token token{Token::word, std::string(word)};
+        if (word == "#error" || word == "#print")
+            token.message = read_message();
+        return token;
+    }
+
+    /// The rest of the line without its enclosing double quotes.
+    std::string read_message() {
+        size_t end = in_.find('\n', at_);
+        if (end == std::string_view::npos)
+            end = in_.size();
+        std::string_view line = in_.substr(at_, end - at_);
+        at_ = end;
+        size_t open = line.find('"');
+        size_t close = line.rfind('"');
+        if (open == std::string_view::npos || close <= open)
+            return std::string(line);
+        return std::string(line.substr(open + 1, close - open - 1));
     }
 
     static std::string decode_hex(std::string_view digits) {
@@ -145,6 +167,17 @@ private:
     bool first_ = true;
 };
 
+/// Double quotes around the text, with its double quotes and backslashes escaped.
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
 struct Node {
     std::string kind;
     std::string name;
@@ -162,7 +195,7 @@ struct Totals {
 
 void print_node(const Node& node, int depth, std::string& out, Totals& totals) {
     out.append(size_t(depth) * 2, ' ');
-    out += node.kind + " \"" + node.name + "\"";
+    out += node.kind + " " + quoted(node.name);
     if (!node.flags.empty())
         out += " flags " + node.flags;
     if (node.kind.ends_with("object")) {
@@ -184,7 +217,7 @@ std::string join(const std::vector<Token>& tokens, size_t from) {
         if (!line.empty())
             line += ' ';
         const Token& token = tokens[i];
-        line += token.kind == Token::text ? "\"" + token.value + "\"" : token.value;
+        line += token.kind == Token::text ? quoted(token.value) : token.value;
     }
     return line;
 }
@@ -264,7 +297,12 @@ private:
             (parent ? parent->children : roots_).push_back(std::move(node));
         } else if (open_.empty() &&
                    (keyword == "load" || keyword == "camera" || keyword == "options")) {
-            head_ += prefix + keyword + (name.empty() ? "" : " \"" + name + "\"") + "\n";
+            head_ += prefix + keyword;
+            if (!name.empty()) {
+                head_ += ' ';
+                head_ += quoted(name);
+            }
+            head_ += '\n';
         }
         open_.push_back(std::move(block));
     }
@@ -272,7 +310,7 @@ private:
     void take_statement(const std::vector<Token>& line) {
         const Token& first = line.front();
         if (first.kind == Token::word && first.value == "#error") {
-            head_ += "error " + join(line, 1) + "\n";
+            head_ += "error " + quoted(first.message) + "\n";
             return;
         }
         if (open_.empty()) {

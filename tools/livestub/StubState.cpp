@@ -36,13 +36,11 @@ std::optional<RendererInfo> parse_announcement(const std::string& text) {
     const auto* process = root->FirstChildElement("process_id");
     const auto* port = root->FirstChildElement("livelink_port");
     RendererInfo info;
-    int64_t process_id = 0;
     if (!major || !process || !port ||
         major->QueryIntText(&info.major_version) != tinyxml2::XML_SUCCESS ||
-        process->QueryInt64Text(&process_id) != tinyxml2::XML_SUCCESS ||
+        process->QueryInt64Text(&info.process_id) != tinyxml2::XML_SUCCESS ||
         port->QueryIntText(&info.livelink_port) != tinyxml2::XML_SUCCESS)
         return std::nullopt;
-    info.process_id = process_id;
     return info;
 }
 
@@ -185,16 +183,21 @@ bool write_file_atomically(const fs::path& path, std::string_view bytes) {
     return !error;
 }
 
-bool write_registry_file(const fs::path& path, const fs::path& resource_folder) {
+std::string registry_text(const fs::path& resource_folder) {
     std::optional<std::string> text = read_file(LIVESTUB_REGISTRY_TEMPLATE);
-    std::error_code error;
-    fs::create_directories(resource_folder, error);
-    if (!text || error)
-        return false;
+    if (!text)
+        return {};
     replace_all(*text, "@LIVESTUB_RENDERER@", escaped_for_registry(LIVESTUB_RENDERER));
     replace_all(*text, "@LIVESTUB_BIN_FOLDER@", escaped_for_registry(LIVESTUB_BIN_FOLDER));
     replace_all(*text, "@LIVESTUB_RESOURCE_FOLDER@", escaped_for_registry(resource_folder));
-    return write_file_atomically(path, *text);
+    return *text;
+}
+
+bool write_registry_file(const fs::path& path, const fs::path& resource_folder) {
+    std::string text = registry_text(resource_folder);
+    std::error_code error;
+    fs::create_directories(resource_folder, error);
+    return !text.empty() && !error && write_file_atomically(path, text);
 }
 
 } // namespace livestub

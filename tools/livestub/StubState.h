@@ -50,7 +50,9 @@ std::optional<std::string> read_file(const fs::path& path);
 bool write_file_atomically(const fs::path& path, std::string_view bytes);
 
 /// A registry export naming the built stub library and renderer as version 7 in the current user's
-/// hive, with `resource_folder` (created when missing) as its "ResourceFolder".
+/// hive, with `resource_folder` as its "ResourceFolder"; empty when the template is missing.
+std::string registry_text(const fs::path& resource_folder);
+/// The same written to `path`, with `resource_folder` created when missing.
 bool write_registry_file(const fs::path& path, const fs::path& resource_folder);
 
 } // namespace livestub
