@@ -150,11 +150,12 @@ TEST(FileFactory, DashWritesToTheOriginalStandardOutput) {
     nimbrel_test::ScratchDir scratch;
     const std::string out = utf8(scratch.path() / "out");
     const std::string err = utf8(scratch.path() / "err");
+    // The parentheses keep cmd.exe from taking the outer quotes off a command that starts with one.
     const std::string command =
-        "\"" + std::string(STDOUT_SCENE_CHILD) + "\" > \"" + out + "\" 2> \"" + err + "\"";
+        "(\"" + std::string(STDOUT_SCENE_CHILD) + "\" > \"" + out + "\" 2> \"" + err + "\")";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(read_file(out), "before\n" + std::string(fresh_scene) + "\ngroup \"g\" {\n}\n");
-    EXPECT_EQ(read_file(err), "after\nclosed\n");
+    EXPECT_EQ(read_file(out), "before;" + std::string(fresh_scene) + "\ngroup \"g\" {\n}\n");
+    EXPECT_EQ(read_file(err), "after;closed;");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "scene_output.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -26,7 +27,9 @@ std::string scene_output(const std::function<void(qor::qorScene_api_file&)>& cal
 }
 
 std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    // A narrow path would be taken in the ANSI code page on Windows.
+    std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())),
+                     std::ios::binary);
     std::ostringstream buffer;
     buffer << in.rdbuf();
     return buffer.str();
