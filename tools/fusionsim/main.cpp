@@ -9,6 +9,7 @@
 //       message box. Without NIMBREL_REGISTRY_FILE the build's stand-in renderer is used.
 
 #include "AddinHost.h"
+#include "ExportProgress.h"
 #include "ExportSummary.h"
 #include "RendererTransfers.h"
 #include "StubState.h"
@@ -46,8 +47,12 @@ int export_command(const std::string& design_file, const std::string& output) {
     auto document = open_design(host.application(), design_file);
     host.application().user_interface_->file_dialog_answers.push_back(output);
 
+    const ExportSummary summary = summarize_export(*document);
     auto start = std::chrono::steady_clock::now();
-    host.click(export_control_id);
+    {
+        ExportProgress progress(output, summary.triangles);
+        host.click(export_control_id);
+    }
     std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
 
     std::error_code error;
@@ -56,7 +61,6 @@ int export_command(const std::string& design_file, const std::string& output) {
         std::cerr << "fusionsim: " << output << ": the export wrote no file\n";
         return 1;
     }
-    ExportSummary summary = summarize_export(*document);
     std::printf("exported %s: %llu components, %llu bodies, %llu triangles, %llu bytes, %.3f s\n",
                 output.c_str(), static_cast<unsigned long long>(summary.components),
                 static_cast<unsigned long long>(summary.bodies),
