@@ -106,10 +106,25 @@ TEST_F(LiveLoaderTest, TriesWordSize32Before64) {
 }
 
 TEST_F(LiveLoaderTest, SkipsACandidateThatDoesNotLoad) {
-    std::ofstream(bin8 / "qornimbrellive6_32.so") << "not a library";
     const LiveModuleCounters* library64 = install(TEST_LIVE_MODULE, bin8 / "qornimbrellive6_64.so");
-    ASSERT_TRUE(qor::qor_get_query_api(8, 8));
-    EXPECT_EQ(library64->initialized, 1);
+    const fs::path candidate32 = bin8 / "qornimbrellive6_32.so";
+    // A real library built for 32-bit x86 exports the live entry too: only its word size fails.
+    ASSERT_FALSE(platform::Library::load(wide(TEST_WORD32_MODULE)));
+    const std::pair<const char*, const char*> cases[] = {
+        {"not a library", nullptr},
+        {"a library of the other word size", TEST_WORD32_MODULE},
+    };
+    for (const auto& [label, module] : cases) {
+        SCOPED_TRACE(label);
+        if (module)
+            fs::copy_file(module, candidate32, fs::copy_options::overwrite_existing);
+        else
+            std::ofstream(candidate32) << "not a library";
+        const int loads_before = library64->initialized;
+        ASSERT_TRUE(qor::qor_get_query_api(8, 8));
+        EXPECT_EQ(library64->initialized, loads_before + 1);
+        qor::qor_release_live();
+    }
 }
 
 TEST_F(LiveLoaderTest, VersionsBelow6UseTheOldBaseName) {
