@@ -1,0 +1,181 @@
+// The render command end to end: the add-in library loaded into the in-memory host, the live
+// library loaded from the installation the registry names, and stand-in renderer processes that
+// the add-in finds or starts. Every renderer a test starts is stopped when the test ends.
+#include "AddinHost.h"
+#include "RendererTransfers.h"
+#include "StubState.h"
+#include "platform/environment.h"
+#include "platform/process.h"
+#include "sim/DesignFile.h"
+#include "support/golden.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using adsk::core::Ptr;
+
+namespace {
+
+const fs::path gearbox_design =
+    fs::path(NIMBREL_SOURCE_DIR) / "tests/fixtures/designs/gearbox.json";
+
+/// The identification the add-in sends, which names this process, replaced by a fixed text.
+std::string without_process_id(std::string summary) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "Fusion 360, %#x",
+                  static_cast<unsigned>(platform::current_process_id()));
+    const size_t at = summary.find(expected);
+    EXPECT_NE(at, std::string::npos) << "no identification of this process in\n" << summary;
+    if (at != std::string::npos)
+        summary.replace(at, std::string(expected).size(), "Fusion 360, <this process>");
+    return summary;
+}
+
+class RenderCommand : public ::testing::Test {
+protected:
+    RenderCommand() {
+        EXPECT_TRUE(livestub::write_registry_file(registry_file, scratch.path() / "resources"));
+        use_registry(registry_file);
+        // A renderer that outlives a crashed test still goes away on its own.
+        platform::set_environment_variable("NIMBREL_LIVESTUB_IDLE_SECONDS", "120");
+        state = livestub::state_folder();
+        watch = std::make_unique<TransferWatch>(state);
+        host = std::make_unique<AddinHost>(FUSIONSIM_ADDIN_LIBRARY);
+        adsk::sim::load_design_file(host->application(), gearbox_design);
+    }
+    ~RenderCommand() override {
+        host.reset();
+        for (const livestub::RendererInfo& renderer : livestub::running_renderers(state))
+            EXPECT_TRUE(livestub::stop_renderer(state, renderer.process_id, 10000));
+    }
+
+    void use_registry(const fs::path& file) {
+        platform::set_environment_variable("NIMBREL_REGISTRY_FILE", file.string());
+    }
+    adsk::sim::SimApplication& application() { return host->application(); }
+    adsk::sim::SimDocument& document() { return *application().active_document_; }
+    adsk::sim::SimComponent& component(const std::string& name) {
+        auto* design = dynamic_cast<adsk::sim::SimDesign*>(document().products_->items[0].get());
+        for (const auto& made : design->components)
+            if (made->name_ == name)
+                return *made;
+        throw std::invalid_argument("no component " + name);
+    }
+
+    /// Clicks the render control and returns the one transfer a renderer received.
+    ReceivedTransfer render() {
+        host->click(render_control_id);
+        std::vector<ReceivedTransfer> transfers = watch->new_transfers();
+        EXPECT_EQ(transfers.size(), 1u);
+        EXPECT_TRUE(application().user_interface_->message_boxes.empty());
+        return transfers.empty() ? ReceivedTransfer{} : transfers.front();
+    }
+    size_t running_renderer_count() { return livestub::running_renderers(state).size(); }
+
+    nimbrel_test::ScratchDir scratch{"nimbrel-e2e"};
+    const fs::path registry_file = scratch.path() / "nimbrel.reg";
+    fs::path state;
+    std::unique_ptr<TransferWatch> watch;
+    std::unique_ptr<AddinHost> host;
+};
+
+TEST_F(RenderCommand, FirstClickStartsARendererAndSendsEverythingWithCameraAndEnvironmentAdjusted) {
+    ASSERT_EQ(running_renderer_count(), 0u);
+
+    ReceivedTransfer first = render();
+
+    EXPECT_EQ(running_renderer_count(), 1u);
+    EXPECT_EQ(first.number, 1);
+    nimbrel_test::expect_golden("e2e/first_click.txt", without_process_id(first.summary));
+}
+
+TEST_F(RenderCommand, SecondClickWithoutChangesSendsComponentGroupsOnlyAndKeepsTheCamera) {
+    ReceivedTransfer first = render();
+    ReceivedTransfer second = render();
+
+    EXPECT_EQ(second.renderer_process_id, first.renderer_process_id);
+    EXPECT_EQ(running_renderer_count(), 1u);
+    nimbrel_test::expect_golden("e2e/unchanged_click.txt", without_process_id(second.summary));
+}
+
+TEST_F(RenderCommand, AClickAfterChangingOneComponentSendsOnlyItsBodies) {
+    render();
+    component("Shaft").physical_properties_->volume_ = 2.5;
+
+    ReceivedTransfer changed = render();
+
+    nimbrel_test::expect_golden("e2e/changed_shaft_click.txt", without_process_id(changed.summary));
+}
+
+TEST_F(RenderCommand, AnExportBetweenTwoClicksDoesNotDisturbThem) {
+    render();
+    const fs::path exported = scratch.path() / "gearbox.nbs";
+    application().user_interface_->file_dialog_answers.push_back(exported.string());
+    host->click(export_control_id);
+    ASSERT_TRUE(fs::exists(exported));
+    EXPECT_TRUE(watch->new_transfers().empty());
+
+    ReceivedTransfer after_export = render();
+
+    nimbrel_test::expect_golden("e2e/unchanged_click.txt",
+                                without_process_id(after_export.summary));
+}
+
+TEST_F(RenderCommand, ANewVersionOfTheDocumentIsStillAnUpdate) {
+    ReceivedTransfer first = render();
+    document().name_ = "Gearbox v4";
+
+    ReceivedTransfer second = render();
+
+    EXPECT_EQ(second.renderer_process_id, first.renderer_process_id);
+    nimbrel_test::expect_golden("e2e/unchanged_click.txt", without_process_id(second.summary));
+}
+
+TEST_F(RenderCommand, ARenamedDocumentGoesInFullToAnotherRenderer) {
+    ReceivedTransfer first = render();
+    document().name_ = "Gearbox housing v3";
+
+    ReceivedTransfer renamed = render();
+
+    // The first renderer's scene is no longer empty, so a second one is started.
+    EXPECT_NE(renamed.renderer_process_id, first.renderer_process_id);
+    EXPECT_EQ(running_renderer_count(), 2u);
+    nimbrel_test::expect_golden("e2e/renamed_click.txt", without_process_id(renamed.summary));
+}
+
+TEST_F(RenderCommand, AClosedRendererMeansAFullSendToANewOne) {
+    ReceivedTransfer first = render();
+    ASSERT_TRUE(livestub::stop_renderer(state, first.renderer_process_id, 10000));
+
+    ReceivedTransfer again = render();
+
+    EXPECT_NE(again.renderer_process_id, first.renderer_process_id);
+    nimbrel_test::expect_golden("e2e/first_click.txt", without_process_id(again.summary));
+}
+
+TEST_F(RenderCommand, NoInstallationShowsTheReasonInAMessageBox) {
+    const fs::path empty_registry = scratch.path() / "empty.reg";
+    std::ofstream(empty_registry) << "Windows Registry Editor Version 5.00\n";
+    use_registry(empty_registry);
+
+    host->click(render_control_id);
+
+    const auto& boxes = application().user_interface_->message_boxes;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Live link failed. Reason: \"Failed to connect. Could not get a scene "
+                             "api. Please check your Nimbrel installation.\n\"");
+    EXPECT_EQ(boxes[0].title, "");
+    EXPECT_EQ(boxes[0].buttons, adsk::core::OKButtonType);
+    EXPECT_EQ(boxes[0].icon, adsk::core::NoIconIconType);
+    EXPECT_TRUE(watch->new_transfers().empty());
+    EXPECT_EQ(running_renderer_count(), 0u);
+}
+
+} // namespace
