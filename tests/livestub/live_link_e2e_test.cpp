@@ -116,8 +116,14 @@ TEST_F(LiveLinkEndToEnd, StartsARendererThenFindsItByModelSet) {
     Transfer other = transfer("Other", document("Other", 1));
     ASSERT_TRUE(other.connected) << other.error;
     EXPECT_FALSE(other.matched);
-    EXPECT_EQ(renderers().size(), 2u);
+    std::vector<RendererInfo> both = renderers();
+    ASSERT_EQ(both.size(), 2u);
     EXPECT_EQ(transfers(running[0]), 2);
+    std::optional<livestub::ReceivedTransfer> latest = livestub::latest_transfer(state_);
+    ASSERT_TRUE(latest);
+    EXPECT_NE(latest->process_id, running[0].process_id);
+    EXPECT_EQ(latest->transfer, 1);
+    EXPECT_NE(latest->summary.find("group \"Other\" flags 1"), std::string::npos);
 }
 
 TEST_F(LiveLinkEndToEnd, RendererDyingMidTransferLeavesTheHostRunning) {

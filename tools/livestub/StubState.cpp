@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -52,10 +53,10 @@ bool answers(const RendererInfo& renderer) {
 
 std::string escaped_for_registry(const fs::path& path) {
     std::string text;
-    for (char c : path.generic_string()) {
-        if (c == '\\' || c == '"')
+    for (char8_t c : path.generic_u8string()) {
+        if (c == u8'\\' || c == u8'"')
             text += '\\';
-        text += c;
+        text += char(c);
     }
     return text;
 }
@@ -73,7 +74,8 @@ fs::path state_folder() {
     std::wstring resources = qor::install_registry().resource_folder(5, 20);
     if (resources.empty())
         return {};
-    return fs::path(platform::utf16_to_utf8(resources)) / "livestub";
+    std::string utf8 = platform::utf16_to_utf8(resources);
+    return fs::path(std::u8string(utf8.begin(), utf8.end())) / "livestub";
 }
 
 fs::path announcement_path(const fs::path& state, int64_t process_id) {
@@ -139,6 +141,36 @@ std::vector<RendererInfo> running_renderers(const fs::path& state) {
         return a.process_id < b.process_id;
     });
     return renderers;
+}
+
+fs::path build_registry_file() {
+    return fs::path(LIVESTUB_BUILD_REGISTRY);
+}
+
+std::optional<ReceivedTransfer> latest_transfer(const fs::path& state) {
+    std::optional<ReceivedTransfer> latest;
+    fs::file_time_type latest_time;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(state, error)) {
+        std::string name = entry.path().filename().string();
+        if (!entry.is_directory() || !name.starts_with(kAnnouncementPrefix))
+            continue;
+        int count = transfer_count(entry.path());
+        if (count == 0)
+            continue;
+        fs::path summary = transfer_summary_path(entry.path(), count);
+        fs::file_time_type time = fs::last_write_time(summary, error);
+        if (error || (latest && time <= latest_time))
+            continue;
+        std::optional<std::string> text = read_file(summary);
+        if (!text)
+            continue;
+        int64_t process_id =
+            std::strtoll(name.c_str() + std::strlen(kAnnouncementPrefix), nullptr, 10);
+        latest = ReceivedTransfer{process_id, count, std::move(*text)};
+        latest_time = time;
+    }
+    return latest;
 }
 
 int transfer_count(const fs::path& renderer) {

@@ -38,10 +38,21 @@ std::string instance_xml(const RendererInfo& renderer);
 /// Model sets as the scene answer lists them, in the given order.
 std::string scene_info_xml(const std::vector<std::string>& model_sets);
 
+/// The registry export that the build writes for the stand-in, with a resource folder in the
+/// build tree.
+fs::path build_registry_file();
+
 /// Every announced renderer whose live-link port still answers, in process id order.
 std::vector<RendererInfo> running_renderers(const fs::path& state);
 /// Completed transfers of that renderer so far.
 int transfer_count(const fs::path& renderer);
+struct ReceivedTransfer {
+    int64_t process_id = 0;
+    int transfer = 0;
+    std::string summary;
+};
+/// The transfer recorded last by any renderer that ran on this state folder.
+std::optional<ReceivedTransfer> latest_transfer(const fs::path& state);
 /// Removes the announcement and waits up to `timeout_ms` for the renderer to confirm its exit.
 bool stop_renderer(const fs::path& state, int64_t process_id, int timeout_ms);
 

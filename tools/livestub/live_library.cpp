@@ -41,8 +41,9 @@ public:
         bool sent = stream_->close();
         stream_.reset();
         socket_.shutdown_send();
+        // A renderer that did not take the whole stream has nothing to acknowledge.
         char answer = 0;
-        bool acknowledged = socket_.receive(&answer, 1, kAcknowledgementTimeoutMs) == 1;
+        bool acknowledged = sent && socket_.receive(&answer, 1, kAcknowledgementTimeoutMs) == 1;
         socket_ = platform::Socket();
         return sent && acknowledged;
     }

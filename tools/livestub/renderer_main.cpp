@@ -19,8 +19,9 @@
 namespace {
 
 constexpr int kPollMs = 100;
-/// A sender that goes quiet this long mid-transfer counts as gone.
-constexpr int kReceiveTimeoutMs = 30000;
+/// A sender that goes quiet this long mid-transfer counts as gone; converting a huge body may
+/// take the add-in a while between two calls.
+constexpr int kReceiveTimeoutMs = 300000;
 constexpr int kDefaultMajorVersion = 7;
 
 long environment_number(const char* name, long fallback) {
