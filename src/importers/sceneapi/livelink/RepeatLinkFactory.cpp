@@ -23,9 +23,11 @@ constexpr char kNoLaunch[] = "Unabled to launch Nimbrel. Please check your Nimbr
 constexpr char kNoPort[] = "Could not connect on any known port. Please check your Nimbrel "
                            "installation and Live Link settings.";
 
-/// The whole port range is scanned with these; a port the renderer reported gets the other mode.
+/// The live library is told whether a port came from the renderer itself or from a registry scan.
 constexpr int kReportedPortMode = 4;
 constexpr int kScannedPortMode = 1;
+/// The configured ports are read from whichever installation is newest, not only the accepted
+/// range.
 constexpr int kConfiguredPortsMinMajor = 5;
 constexpr int kConfiguredPortsMaxMajor = 20;
 
