@@ -34,7 +34,8 @@ void append_quoted(std::string& command, const std::string& text) {
 // Runs the program with the arguments, standard output and error captured in the scratch folder.
 Finished run(const nimbrel_test::ScratchDir& scratch, const std::string& program,
              const std::vector<std::string>& arguments) {
-    std::string command;
+    // A leading command that both sh and cmd know keeps cmd from stripping the outer quotes.
+    std::string command = "cd . &&";
     append_quoted(command, program);
     for (const std::string& argument : arguments)
         append_quoted(command, argument);

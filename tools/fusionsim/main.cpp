@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -31,6 +32,19 @@ namespace {
 
 constexpr const char* usage = "usage: fusionsim export DESIGN.json OUTPUT.nbs\n"
                               "       fusionsim render DESIGN.json [DESIGN2.json ...]\n";
+
+/// Clicks the control. The add-in library is unloaded when the host goes out of scope, so an
+/// exception it raised is copied into one of ours first: reading the original's message later
+/// would call into unloaded code.
+void click_control(AddinHost& host, const std::string& control_id) {
+    try {
+        host.click(control_id);
+    } catch (const adsk::core::ApiError&) {
+        throw adsk::core::ApiError();
+    } catch (const std::exception& error) {
+        throw std::runtime_error(error.what());
+    }
+}
 
 /// Loads the file's documents and makes its active one the host's active document.
 adsk::core::Ptr<adsk::sim::SimDocument> open_design(adsk::sim::SimApplication& application,
@@ -51,7 +65,7 @@ int export_command(const std::string& design_file, const std::string& output) {
     auto start = std::chrono::steady_clock::now();
     {
         ExportProgress progress(output, summary.triangles);
-        host.click(export_control_id);
+        click_control(host, export_control_id);
     }
     std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
 
@@ -90,7 +104,7 @@ int render_command(const std::vector<std::string>& design_files) {
         const size_t boxes_before = message_boxes.size();
 
         auto start = std::chrono::steady_clock::now();
-        host.click(render_control_id);
+        click_control(host, render_control_id);
         std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
 
         std::printf("click %zu: %s (%.3f s)\n", click + 1, design_files[click].c_str(),
