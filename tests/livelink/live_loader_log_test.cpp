@@ -20,7 +20,8 @@ std::string stable_log(const fs::path& scratch) {
     std::ostringstream text;
     text << in.rdbuf();
     std::u8string root = scratch.u8string();
-    std::string log = text.str();
+    // A text-mode file: its lines end in CR LF on Windows.
+    std::string log = std::regex_replace(text.str(), std::regex("\r\n"), "\n");
     for (size_t at = log.find(std::string(root.begin(), root.end())); at != std::string::npos;
          at = log.find(std::string(root.begin(), root.end())))
         log.replace(at, root.size(), "@SCRATCH@");

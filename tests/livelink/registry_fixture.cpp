@@ -1,10 +1,10 @@
 #include "livelink/registry_fixture.h"
 
+#include "livelink/registry_install.h"
 #include "platform/unicode.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -34,7 +34,7 @@ void use_registry_text(const std::string& text, const fs::path& scratch) {
     std::ofstream(scratch / "nimbrel") << "executable";
     fs::path file = scratch / "registry.reg";
     std::ofstream(file, std::ios::binary) << substituted;
-    ASSERT_EQ(::setenv("NIMBREL_REGISTRY_FILE", file.c_str(), 1), 0);
+    install_registry_file(file);
 }
 
 void use_registry_fixture(const std::string& name, const fs::path& scratch) {
@@ -47,7 +47,7 @@ void use_registry_fixture(const std::string& name, const fs::path& scratch) {
 }
 
 void use_no_registry() {
-    ::unsetenv("NIMBREL_REGISTRY_FILE");
+    install_empty_registry();
 }
 
 } // namespace nimbrel_test

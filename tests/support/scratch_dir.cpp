@@ -10,7 +10,10 @@ ScratchDir::ScratchDir(const std::string& prefix) {
     const auto base = std::filesystem::temp_directory_path();
     // create_directory reports whether it made a new folder, so a clash just draws again.
     do {
-        path_ = base / (prefix + "-" + std::to_string(entropy()) + std::to_string(entropy()));
+        // From UTF-8 explicitly: a narrow name would be taken as ANSI on Windows.
+        const std::string name =
+            prefix + "-" + std::to_string(entropy()) + std::to_string(entropy());
+        path_ = base / std::filesystem::path(std::u8string(name.begin(), name.end()));
     } while (!std::filesystem::create_directory(path_));
 }
 

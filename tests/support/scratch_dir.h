@@ -8,6 +8,7 @@ namespace nimbrel_test {
 
 class ScratchDir {
 public:
+    /// `prefix` is UTF-8.
     explicit ScratchDir(const std::string& prefix = "nimbrel-test");
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
