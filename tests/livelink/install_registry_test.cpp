@@ -1,60 +1,62 @@
+#include "StubState.h"
+
 #include "importers/sceneapi/livelink/InstallRegistry.h"
+#include "livelink/child_processes.h"
 #include "livelink/registry_fixture.h"
+#include "platform/environment.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace nimbrel_test;
 using qor::install_registry;
 
 struct Selection {
+    const char* fixture;
     int min_version;
     int max_version;
     const wchar_t* bin_folder; // nullptr: nothing selected
     int major_version;
 };
 
-void expect_selections(const std::string& fixture, std::initializer_list<Selection> cases) {
-    ScratchDir scratch;
-    use_registry_fixture(fixture, scratch.path());
-    for (const Selection& c : cases) {
-        SCOPED_TRACE(fixture + " range " + std::to_string(c.min_version) + ".." +
+const Selection kSelections[] = {
+    // The greater version wins across hives; on equal versions the current user's hive.
+    {"hive_selection.reg", 5, 20, L"machine 9", 9},
+    {"hive_selection.reg", 5, 8, L"user 8", 8},
+    // The active path, then the version value, then the enumeration.
+    {"active_path.reg", 5, 20, L"bin 7", 7},
+    {"active_path.reg", 8, 20, L"bin 8", 8},
+    {"active_path.reg", 9, 20, L"bin 9", 9},
+    {"active_path.reg", 10, 20, nullptr, 0},
+    // A missing executable or a file as the resource folder is skipped.
+    {"enumeration_skips_invalid.reg", 5, 9, L"bin 8", 8},
+    {"enumeration_skips_invalid.reg", 6, 7, L"bin 6", 6},
+    {"enumeration_skips_invalid.reg", 9, 9, nullptr, 0},
+    // A version value without a blank is parsed whole.
+    {"version_value.reg", 5, 20, L"plain 8", 8},
+    {"version_value.reg", 9, 20, nullptr, 0},
+};
+
+TEST(InstallRegistry, SelectsAnInstallationForTheRange) {
+    for (const Selection& c : kSelections) {
+        SCOPED_TRACE(std::string(c.fixture) + " range " + std::to_string(c.min_version) + ".." +
                      std::to_string(c.max_version));
+        // A registry of its own per case, so that no case sees what another left behind.
+        ScratchDir scratch;
+        use_registry_fixture(c.fixture, scratch.path());
         int major_version = -1;
         std::wstring folder =
             install_registry().bin_folder(major_version, c.min_version, c.max_version);
         EXPECT_EQ(folder, c.bin_folder ? c.bin_folder : L"");
         EXPECT_EQ(major_version, c.bin_folder ? c.major_version : -1);
     }
-}
-
-TEST(InstallRegistry, GreaterVersionWinsAcrossHivesAndCurrentUserWinsTies) {
-    expect_selections("hive_selection.reg", {{5, 20, L"machine 9", 9}, {5, 8, L"user 8", 8}});
-}
-
-TEST(InstallRegistry, ActivePathThenVersionValueThenEnumeration) {
-    expect_selections(
-        "active_path.reg",
-        {{5, 20, L"bin 7", 7}, {8, 20, L"bin 8", 8}, {9, 20, L"bin 9", 9}, {10, 20, nullptr, 0}});
-}
-
-TEST(InstallRegistry, EnumerationSkipsMissingExecutableAndFileAsResourceFolder) {
-    expect_selections("enumeration_skips_invalid.reg",
-                      {{5, 9, L"bin 8", 8}, {6, 7, L"bin 6", 6}, {9, 9, nullptr, 0}});
-}
-
-TEST(InstallRegistry, VersionValueIsParsedWholeWhenItHasNoBlank) {
-    expect_selections("version_value.reg", {{5, 20, L"plain 8", 8}, {9, 20, nullptr, 0}});
 }
 
 TEST(InstallRegistry, NothingSelectedWithoutRegistry) {
@@ -74,8 +76,9 @@ TEST(InstallRegistry, FoldersAndExecutableOfTheSelectedInstallation) {
     auto installation = install_registry().open_installation_key(5, 20);
     ASSERT_TRUE(installation);
     EXPECT_EQ(installation->major_version, 9);
-    EXPECT_EQ(install_registry().resource_folder(5, 20), wide(scratch.path() / "resources"));
-    EXPECT_EQ(install_registry().bin_name(5, 20), wide(scratch.path() / "nimbrel"));
+    // As paths, since the fixture's "/" and the system's own separator both stand in them.
+    EXPECT_EQ(fs::path(install_registry().resource_folder(5, 20)), scratch.path() / "resources");
+    EXPECT_EQ(fs::path(install_registry().bin_name(5, 20)), scratch.path() / "nimbrel");
 }
 
 struct PortsCase {
@@ -130,8 +133,8 @@ TEST(InstallRegistry, LongPathsThatValidateCanBeRead) {
     std::wstring resources = install_registry().resource_folder(8, 8);
     EXPECT_GT(executable.size(), 260u);
     EXPECT_GT(resources.size(), 260u);
-    EXPECT_EQ(std::filesystem::path(executable).filename(), "nimbrel");
-    EXPECT_EQ(std::filesystem::path(resources).filename(), "resources");
+    EXPECT_EQ(fs::path(executable).filename(), "nimbrel");
+    EXPECT_EQ(fs::path(resources).filename(), "resources");
 }
 
 struct ActivePathCase {
@@ -153,31 +156,32 @@ TEST(InstallRegistry, VersionFromActivePath) {
         {L"\\l   42xyz", 42}, // "b" would be a letter of "Nimbrel"
     };
     for (const ActivePathCase& c : cases) {
-        SCOPED_TRACE(std::filesystem::path(c.value).string());
+        SCOPED_TRACE(fs::path(c.value).string());
         EXPECT_EQ(qor::version_from_active_path(c.value), c.version);
     }
 }
 
-TEST(InstallRegistry, LaunchStartsTheExecutableWithoutWaitingOrLeavingAZombie) {
+TEST(InstallRegistry, LaunchStartsTheRendererWithoutWaitingOrLeavingAnythingBehind) {
     ScratchDir scratch;
-    use_registry_fixture("hive_selection.reg", scratch.path());
-    std::filesystem::path go = scratch.path() / "go";
-    std::filesystem::path marker = scratch.path() / "started";
-    {
-        // The program goes on only once the test lets it, so returning at all shows no wait.
-        std::ofstream script(scratch.path() / "nimbrel");
-        script << "#!/bin/sh\nfor i in $(seq 400); do [ -e '" << go.string()
-               << "' ] && break; sleep 0.05; done\necho started > '" << marker.string() << "'\n";
-    }
-    std::filesystem::permissions(scratch.path() / "nimbrel", std::filesystem::perms::owner_exec,
-                                 std::filesystem::perm_options::add);
+    use_registry_text(livestub::registry_text(scratch.path() / "resources"), scratch.path());
+    // The renderer runs until it is stopped, so returning at all shows that launching does not
+    // wait. It learns its state folder from the environment it inherits.
+    const fs::path state = scratch.path() / "state";
+    fs::create_directories(state);
+    ASSERT_TRUE(platform::set_environment_variable("NIMBREL_LIVESTUB_STATE", state.string()));
+    ASSERT_TRUE(platform::set_environment_variable("NIMBREL_LIVESTUB_IDLE_SECONDS", "60"));
+    ChildProcessWatch children;
+
     EXPECT_TRUE(install_registry().launch(5, 20));
-    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
-    EXPECT_EQ(errno, ECHILD);
-    std::ofstream(go) << "go";
-    for (int i = 0; i < 400 && !std::filesystem::exists(marker); ++i)
+
+    EXPECT_TRUE(children.left_nothing_behind());
+    std::vector<livestub::RendererInfo> started;
+    for (int i = 0; i < 400 && started.empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(std::filesystem::exists(marker));
+        started = livestub::running_renderers(state);
+    }
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_TRUE(livestub::stop_renderer(state, started[0].process_id, 10000));
 }
 
 TEST(InstallRegistry, LaunchFailsWhenTheExecutableCannotRun) {
