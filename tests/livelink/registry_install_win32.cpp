@@ -50,14 +50,15 @@ void reset_sandbox() {
 
 /// `text` with every key of either hive moved below the sandbox.
 std::string sandboxed(const std::string& text) {
+    const std::string sandbox = kUserHive + "\\" + sandbox_key();
     std::istringstream in(text);
     std::ostringstream out;
     for (std::string line; std::getline(in, line);) {
         size_t hive = line.rfind("[-", 0) == 0 ? 2 : line.rfind("[", 0) == 0 ? 1 : 0;
         if (hive && line.compare(hive, kUserHive.size(), kUserHive) == 0)
-            line.insert(hive + kUserHive.size(), "\\" + sandbox_key() + "\\HKCU");
+            line.replace(hive, kUserHive.size(), sandbox + "\\HKCU");
         else if (hive && line.compare(hive, kMachineHive.size(), kMachineHive) == 0)
-            line.replace(hive, kMachineHive.size(), kUserHive + "\\" + sandbox_key() + "\\HKLM");
+            line.replace(hive, kMachineHive.size(), sandbox + "\\HKLM");
         out << line << '\n';
     }
     return out.str();
