@@ -225,6 +225,9 @@ private:
         if (!valid_key_path(path))
             throw Malformed{"a key must start with a hive such as HKEY_CURRENT_USER"};
         std::wstring folded = fold_key_path(path);
+        // An empty name would make a key that no lookup, which ignores trailing separators, finds.
+        if (folded.find(L"\\\\") != std::wstring::npos)
+            throw Malformed{"a key path must not hold an empty key name"};
         if (remove) {
             std::erase_if(result.keys, [&](const auto& entry) {
                 return entry.first == folded || entry.first.starts_with(folded + L"\\");

@@ -1,0 +1,41 @@
+// Runs a harness over every file of the folders or files it is given, as the fuzzer would, so
+// that ordinary builds keep the seed corpus and every found crash passing.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+void replay(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    size_t inputs = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::filesystem::path path = argv[i];
+        if (!std::filesystem::is_directory(path)) {
+            replay(path);
+            ++inputs;
+            continue;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(path)) {
+            if (entry.is_regular_file()) {
+                replay(entry.path());
+                ++inputs;
+            }
+        }
+    }
+    std::printf("replayed %zu inputs\n", inputs);
+    return inputs > 0 ? 0 : 1;
+}
