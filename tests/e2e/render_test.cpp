@@ -4,6 +4,7 @@
 #include "AddinHost.h"
 #include "RendererTransfers.h"
 #include "StubState.h"
+#include "livelink/registry_install.h"
 #include "platform/environment.h"
 #include "platform/process.h"
 #include "sim/DesignFile.h"
@@ -46,6 +47,8 @@ protected:
         // A renderer that outlives a crashed test still goes away on its own.
         platform::set_environment_variable("NIMBREL_LIVESTUB_IDLE_SECONDS", "120");
         state = livestub::state_folder();
+        // The renderers the add-in starts may not see this process's registry.
+        platform::set_environment_variable("NIMBREL_LIVESTUB_STATE", state.string());
         watch = std::make_unique<TransferWatch>(state);
         host = std::make_unique<AddinHost>(FUSIONSIM_ADDIN_LIBRARY);
         adsk::sim::load_design_file(host->application(), gearbox_design);
@@ -56,9 +59,7 @@ protected:
             EXPECT_TRUE(livestub::stop_renderer(state, renderer.process_id, 10000));
     }
 
-    void use_registry(const fs::path& file) {
-        platform::set_environment_variable("NIMBREL_REGISTRY_FILE", file.string());
-    }
+    void use_registry(const fs::path& file) { nimbrel_test::install_registry_file(file); }
     adsk::sim::SimApplication& application() { return host->application(); }
     adsk::sim::SimDocument& document() { return *application().active_document_; }
     adsk::sim::SimComponent& component(const std::string& name) {
