@@ -456,8 +456,10 @@ TEST(SceneFileWriter, LongPiecesAreNeitherCutNorOverflowed) {
 
 TEST(SceneFileWriter, HoldsTheCNumericLocaleForItsLifetime) {
     const std::string original = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "C.UTF-8")) {
-        GTEST_SKIP() << "no C.UTF-8 locale";
+    // Named as the POSIX and the Windows runtime know it.
+    if (!std::setlocale(LC_NUMERIC, "C.UTF-8") &&
+        !std::setlocale(LC_NUMERIC, "English_United States.1252")) {
+        GTEST_SKIP() << "no locale besides C";
     }
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
     {
