@@ -1,8 +1,8 @@
 # Windows target: third-party libraries built for it, and Wine as the runner of its programs.
 
-# Outside the preset's binary directory, so that a clean rebuild keeps the slow part.
+# The windows preset keeps it beside its binary directory, so that a clean build keeps it.
 set(NIMBREL_WINDOWS_DEPS "${PROJECT_BINARY_DIR}/windows-deps"
-    CACHE PATH "Prefix of tinyxml2 and GoogleTest built for Windows")
+    CACHE PATH "Prefix of the third-party libraries built for Windows")
 if(NOT EXISTS "${NIMBREL_WINDOWS_DEPS}/.complete")
     message(STATUS "Building the Windows dependencies into ${NIMBREL_WINDOWS_DEPS}")
     execute_process(
