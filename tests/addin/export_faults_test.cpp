@@ -1,0 +1,123 @@
+// The export under faults: a disk that fills up, and designs with hostile geometry or sizes.
+#include "addin/ExportCommand.h"
+#include "convert/FusionExporter.h"
+#include "sceneapi/qorSceneapi_oo.h"
+#include "sim/SimApplication.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+using adsk::core::Ptr;
+using adsk::sim::SimComponent;
+using adsk::sim::SimDesign;
+
+size_t count_of(const std::string& text, const std::string& what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+class ExportFaults : public ::testing::Test {
+protected:
+    /// Exports the document into `path`, or into a scratch file when empty; returns the file.
+    std::string export_to(const std::string& path = {}) {
+        std::string target = path.empty() ? (scratch.path() / "scene.nbs").string() : path;
+        application->user_interface_->file_dialog_answers.push_back(target);
+        export_scene(context, document);
+        std::ifstream in(target, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    adsk::sim::InstalledApplication application;
+    Ptr<adsk::sim::SimDocument> document = application->add_document("Faults");
+    Ptr<SimDesign> design = document->add_design("mm", "Root");
+    FusionExporter context{application->user_interface_, application.application};
+    nimbrel_test::ScratchDir scratch;
+};
+
+} // namespace
+
+// The scene did not reach the disk: the host gets the error instead of a file taken for written.
+TEST_F(ExportFaults, FullDiskRaisesToTheHost) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no full-disk device";
+    auto face = design->root_->add_body("Block")->add_face();
+    for (int k = 0; k < 2000; ++k)
+        face->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
+    testing::internal::CaptureStderr();
+    try {
+        export_to("/dev/full");
+        FAIL() << "the export passed for written";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "could not close file");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("closing file: ", 0), 0u);
+}
+
+// Non-finite coordinates, empty meshes and indices past the vertices are the host's data: they
+// are written as they stand or reported in the scene, and the file is complete.
+TEST_F(ExportFaults, HostileGeometryIsWrittenToTheEnd) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    auto face = design->root_->add_body("Odd")->add_face();
+    face->add_mesh({nan, 0, 0, inf, 0, 0, 0, -inf, 0}, {}, {}, {0, 1, 2});
+    face->add_mesh({}, {}, {}, {});
+    face->add_mesh({0, 0, 0, 1, 0, 0}, {}, {}, {0, 1, 7, -1, 2147483647, 0});
+    face->add_mesh({0, 0, 0}, {nan}, {inf}, {0, 0, 0});
+
+    const std::string scene = export_to();
+    EXPECT_NE(scene.find("nan 0 0,inf 0 0"), std::string::npos) << scene;
+    EXPECT_NE(scene.find("-inf"), std::string::npos);
+    EXPECT_EQ(count_of(scene, "No triangles defined\"\n"), 1u);
+    EXPECT_NE(scene.find("[ 0,1,7,-1,2147483647,0 ]"), std::string::npos) << scene;
+    EXPECT_NE(scene.find("Number of normals does not equal number of verticesNumber of uvs(1)"),
+              std::string::npos);
+    EXPECT_TRUE(scene.ends_with("}\n")) << scene;
+    EXPECT_EQ(count_of(scene, "{\n"), count_of(scene, "}\n"));
+}
+
+// Each level of an assembly is a recursion of the traversal and of the emission.
+TEST_F(ExportFaults, AssemblyNestedThreeHundredLevelsDeep) {
+    constexpr int kLevels = 300;
+    Ptr<SimComponent> parent = design->root_;
+    for (int level = 0; level < kLevels; ++level) {
+        Ptr<SimComponent> child = design->add_component("Level " + std::to_string(level));
+        parent->add_occurrence(child);
+        parent = child;
+    }
+    parent->add_body("Leaf")->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
+    const std::string scene = export_to();
+    EXPECT_NE(scene.find("group \"Level 299\""), std::string::npos);
+    EXPECT_NE(scene.find("\"triangles\" [ 0,1,2 ]"), std::string::npos);
+    EXPECT_EQ(count_of(scene, "{\n"), count_of(scene, "}\n"));
+}
+
+TEST_F(ExportFaults, MillionFaceBody) {
+    constexpr int kFaces = 1'000'000;
+    std::vector<float> coordinates;
+    std::vector<int> indices;
+    // A strip of triangles over a row of vertices: every triangle shares an edge with the next.
+    for (int k = 0; k < kFaces + 2; ++k) {
+        coordinates.insert(coordinates.end(), {float(k), float(k % 2), 0});
+    }
+    for (int k = 0; k < kFaces; ++k)
+        indices.insert(indices.end(), {k, k + 1, k + 2});
+    design->root_->add_body("Huge")->add_face()->add_mesh(coordinates, {}, {}, indices);
+
+    const std::string scene = export_to();
+    const std::string last_triangle = std::to_string(kFaces - 1) + "," + std::to_string(kFaces) +
+                                      "," + std::to_string(kFaces + 1) + " ]";
+    EXPECT_NE(scene.find(last_triangle), std::string::npos);
+    EXPECT_EQ(count_of(scene, "#error"), 0u);
+    EXPECT_TRUE(scene.ends_with("}\n"));
+}
