@@ -4,13 +4,13 @@
 
 #include "importers/sceneapi/livelink/RepeatLinkFactory.h"
 #include "livelink/registry_fixture.h"
+#include "platform/environment.h"
 #include "sceneapi/qorSceneapi_oo.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -62,20 +62,22 @@ class LiveLinkEndToEnd : public testing::Test {
 protected:
     void SetUp() override {
         // A renderer that outlives an aborted test goes away on its own.
-        ::setenv("NIMBREL_LIVESTUB_IDLE_SECONDS", "120", 1);
-        ::unsetenv("NIMBREL_LIVESTUB_STATE");
-        ::unsetenv("NIMBREL_LIVESTUB_DIE_AFTER_BYTES");
+        platform::set_environment_variable("NIMBREL_LIVESTUB_IDLE_SECONDS", "120");
+        platform::set_environment_variable("NIMBREL_LIVESTUB_STATE", "");
+        platform::set_environment_variable("NIMBREL_LIVESTUB_DIE_AFTER_BYTES", "");
         std::string registry = livestub::registry_text(scratch_.path() / "resources");
         ASSERT_FALSE(registry.empty());
         use_registry_text(registry, scratch_.path());
         state_ = livestub::state_folder();
         ASSERT_EQ(state_, scratch_.path() / "resources" / "livestub");
+        // The renderers that the connection starts may not see this process's registry.
+        platform::set_environment_variable("NIMBREL_LIVESTUB_STATE", state_.string());
     }
 
     void TearDown() override {
         for (const RendererInfo& renderer : livestub::running_renderers(state_))
             EXPECT_TRUE(livestub::stop_renderer(state_, renderer.process_id, 5000));
-        ::unsetenv("NIMBREL_LIVESTUB_DIE_AFTER_BYTES");
+        platform::set_environment_variable("NIMBREL_LIVESTUB_DIE_AFTER_BYTES", "");
     }
 
     std::vector<RendererInfo> renderers() const { return livestub::running_renderers(state_); }
@@ -127,10 +129,10 @@ TEST_F(LiveLinkEndToEnd, StartsARendererThenFindsItByModelSet) {
 }
 
 TEST_F(LiveLinkEndToEnd, RendererDyingMidTransferLeavesTheHostRunning) {
-    ::setenv("NIMBREL_LIVESTUB_DIE_AFTER_BYTES", "200", 1);
+    platform::set_environment_variable("NIMBREL_LIVESTUB_DIE_AFTER_BYTES", "200");
     // Far more than the socket buffers hold, so the host is still sending when the renderer dies.
     Transfer doomed = transfer("Doc", document("Doc", 4'000'000));
-    ::unsetenv("NIMBREL_LIVESTUB_DIE_AFTER_BYTES");
+    platform::set_environment_variable("NIMBREL_LIVESTUB_DIE_AFTER_BYTES", "");
     ASSERT_TRUE(doomed.connected) << doomed.error;
     EXPECT_TRUE(renderers().empty());
 
