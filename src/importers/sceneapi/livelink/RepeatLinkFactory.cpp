@@ -176,7 +176,8 @@ bool RepeatLinkFactory::connect_to_configured_ports(qorScene_api& api) {
         services_->live_link_ports(kConfiguredPortsMinMajor, kConfiguredPortsMaxMajor, first, last);
     if (status < -1 || first > last)
         return false;
-    for (int port = first; port <= last; ++port)
+    // Wider than the ports, so that a range ending at the largest int still ends.
+    for (long long port = first; port <= last; ++port)
         if (api.connect("127.0.0.1", unsigned(port), kScannedPortMode))
             return true;
     return false;
