@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 using adsk::core::Ptr;
 
@@ -52,7 +53,13 @@ void emit_import_options(FusionExporter& context, bool renderer_holds_model_set)
 } // namespace
 
 void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document) {
+    // Destroying the factory at the end disconnects and unloads the live library.
     qor::RepeatLinkFactory factory;
+    render_scene(context, std::move(document), factory);
+}
+
+void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
+                  qor::RepeatLinkFactory& factory) {
     factory.set_version_range(min_renderer_major, max_renderer_major);
     factory.set_model_set_name(clean_document_name(document->name()));
     factory.set_accept_any_instance(false);

@@ -4,6 +4,9 @@
 #include "adsk/core/Document.h"
 
 class FusionExporter;
+namespace qor {
+class RepeatLinkFactory;
+}
 
 /// Connects to the renderer that already holds the document's model set, or else to one with an
 /// empty scene, starting one when none qualifies, and sends the client identification, the import
@@ -11,3 +14,7 @@ class FusionExporter;
 /// to that renderer are sent without their bodies. A failed connection is shown in a message box
 /// and changes nothing; other failures leave as exceptions (the host's error for a missing object).
 void render_scene(FusionExporter& context, adsk::core::Ptr<adsk::core::Document> document);
+
+/// As above over a factory the caller made and destroys; tests hand in one with fake services.
+void render_scene(FusionExporter& context, adsk::core::Ptr<adsk::core::Document> document,
+                  qor::RepeatLinkFactory& factory);

@@ -97,6 +97,14 @@ TEST_F(RenderCommand, FirstClickStartsARendererAndSendsEverythingWithCameraAndEn
     nimbrel_test::expect_golden("e2e/first_click.txt", without_process_id(first.summary));
 }
 
+TEST_F(RenderCommand, AZUpHostAsksForUpVector2) {
+    application().preferences_->general_->up_axis = adsk::core::ZUpModelingOrientation;
+
+    const std::string summary = render().summary;
+
+    EXPECT_NE(summary.find("\n  \"import_up_vector\" 2\n"), std::string::npos) << summary;
+}
+
 TEST_F(RenderCommand, SecondClickWithoutChangesSendsComponentGroupsOnlyAndKeepsTheCamera) {
     ReceivedTransfer first = render();
     ReceivedTransfer second = render();

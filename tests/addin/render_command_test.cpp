@@ -1,0 +1,92 @@
+// The render command over a live connection with fake services: what it does when the first
+// connection attempt fails and the command's own attempt connects, and when both fail.
+#include "addin/RenderCommand.h"
+#include "convert/FusionExporter.h"
+#include "importers/sceneapi/livelink/RepeatLinkFactory.h"
+#include "livelink/fake_live_link.h"
+#include "sceneapi/qorSceneapi_oo.h"
+#include "sim/SimApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace nimbrel_test;
+
+namespace {
+
+const std::string no_renderer = "<instances></instances>";
+const std::string renderer_on_9001 = "<instances><instance><version_major>7</version_major>"
+                                     "<process_id>11</process_id><livelink_port>9001"
+                                     "</livelink_port></instance></instances>";
+const std::string empty_scene = "<scene_info><scene><modelsets/></scene></scene_info>";
+
+size_t count_of(const CallLog& log, const std::string& call) {
+    return static_cast<size_t>(std::count(log.begin(), log.end(), call));
+}
+
+class RenderCommandLink : public ::testing::Test {
+protected:
+    RenderCommandLink() {
+        document->add_design("mm", "Bench")
+            ->root_->add_body("Top")
+            ->add_face()
+            ->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
+    }
+
+    /// One click over the scripted services: two instance-list reads per started renderer.
+    void render(std::vector<std::optional<std::string>> instance_lists, bool launches) {
+        ScriptedQueryApi query(log, std::move(instance_lists), {{11, empty_scene}});
+        FakeLiveLink services(log, &scene, &query, launches, PortRange{});
+        qor::RepeatLinkFactory factory(services, 2, 0);
+        render_scene(context, document, factory);
+    }
+
+    adsk::sim::InstalledApplication application;
+    adsk::core::Ptr<adsk::sim::SimDocument> document = application->add_document("Bench v2");
+    FusionExporter context{application->user_interface_, application.application};
+    CallLog log;
+    LinkSceneApi scene{log, {9001}};
+};
+
+TEST_F(RenderCommandLink, AConnectionOnTheSecondAttemptSendsThroughAFreshlyBoundLayer) {
+    render({no_renderer, no_renderer, renderer_on_9001}, true);
+
+    EXPECT_TRUE(application->user_interface_->message_boxes.empty());
+    ASSERT_NE(context.object_layer, nullptr);
+    EXPECT_EQ(context.object_layer->api(), &scene);
+    EXPECT_EQ(count_of(log, "launch(7, 8) -> true"), 1u);
+    EXPECT_EQ(count_of(log, "connect(localhost, 9001, 4) -> true"), 1u);
+    EXPECT_EQ(context.sent_states.count("Bench"), 1u) << "the tree was built and sent";
+    EXPECT_EQ(context.length_scale, 10.0f);
+}
+
+TEST_F(RenderCommandLink, NoConnectionShowsTheReasonAndLeavesTheContextAsItWas) {
+    context.unit_scale = 3.0f;
+    context.length_scale = 4.0f;
+    context.sent_states["Earlier"] = ComponentState{};
+
+    render({no_renderer}, false);
+
+    const auto& boxes = application->user_interface_->message_boxes;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Live link failed. Reason: \"Failed to connect. Unabled to launch "
+                             "Nimbrel. Please check your Nimbrel installation.\"");
+    EXPECT_EQ(boxes[0].title, "");
+    EXPECT_EQ(boxes[0].buttons, adsk::core::OKButtonType);
+    EXPECT_EQ(boxes[0].icon, adsk::core::NoIconIconType);
+    // The command's own attempt repeats the whole procedure, the start included.
+    EXPECT_EQ(count_of(log, "launch(7, 8) -> false"), 2u);
+    EXPECT_EQ(count_of(log, "connect(localhost, 9001, 4) -> true"), 0u);
+    EXPECT_EQ(context.unit_scale, 3.0f);
+    EXPECT_EQ(context.length_scale, 4.0f);
+    EXPECT_EQ(context.sent_states.size(), 1u);
+    EXPECT_TRUE(context.current_states.empty());
+}
+
+TEST_F(RenderCommandLink, NoConnectionAndNoUserInterfaceRaisesTheHostsError) {
+    context.user_interface = nullptr;
+    EXPECT_THROW(render({no_renderer}, false), adsk::core::ApiError);
+}
+
+} // namespace
