@@ -1,0 +1,125 @@
+// Broken installations as the live connection meets them: registry values of the wrong type or
+// shape, and live libraries that are missing, built for another machine or incomplete.
+#include "importers/sceneapi/dev/nimbrellive_loader.h"
+#include "importers/sceneapi/livelink/InstallRegistry.h"
+#include "importers/sceneapi/livelink/RepeatLinkFactory.h"
+#include "livelink/live_module.h"
+#include "livelink/registry_fixture.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace nimbrel_test;
+using qor::install_registry;
+
+TEST(InstallationFaults, ValuesOfTheWrongTypeOrShape) {
+    ScratchDir scratch;
+    use_registry_fixture("wrong_types.reg", scratch.path());
+    // A folder named as the executable, or a number, makes no installation.
+    EXPECT_FALSE(install_registry().open_installation_key(9, 9));
+    EXPECT_FALSE(install_registry().open_installation_key(8, 8));
+    auto selected = install_registry().open_installation_key(5, 20);
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->major_version, 7);
+
+    // Types are not compared: a number read as text is its bytes up to the first zero.
+    int major_version = -1;
+    EXPECT_EQ(install_registry().bin_folder(major_version, 7, 7), L"A");
+    EXPECT_EQ(major_version, 7);
+
+    struct PortsCase {
+        int version, status, first_port, last_port;
+    };
+    const PortsCase cases[] = {
+        {7, -1, 0, -1}, // five bytes are no number; as text they hold no digit
+        {6, 0, 500, 0}, // the multi-string's first text, an eight-byte number's first unit
+    };
+    for (const PortsCase& c : cases) {
+        SCOPED_TRACE("version " + std::to_string(c.version));
+        int first_port = -1;
+        int last_port = -1;
+        EXPECT_EQ(install_registry().live_link_ports(first_port, last_port, c.version, c.version),
+                  c.status);
+        EXPECT_EQ(first_port, c.first_port);
+        EXPECT_EQ(last_port, c.last_port);
+    }
+}
+
+/// A copy of a built module whose header names another machine, so that the system's loader
+/// refuses it as it would a library of the wrong architecture.
+void copy_for_other_machine(const fs::path& from, const fs::path& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 0x40u);
+    if (bytes.starts_with("\x7f"
+                          "ELF")) {
+        bytes[18] = char(0xB7); // e_machine: AArch64
+        bytes[19] = 0;
+    } else {
+        ASSERT_TRUE(bytes.starts_with("MZ"));
+        uint32_t pe = uint8_t(bytes[0x3C]) | uint8_t(bytes[0x3D]) << 8;
+        ASSERT_LT(pe + 6, bytes.size());
+        bytes[pe + 4] = 0x4C; // Machine: i386
+        bytes[pe + 5] = 0x01;
+    }
+    std::ofstream(to, std::ios::binary) << bytes;
+}
+
+class LiveLibraryFaults : public testing::Test {
+protected:
+    void SetUp() override {
+        use_registry_fixture("live_install.reg", scratch.path());
+        fs::create_directories(bin);
+    }
+    void TearDown() override { qor::qor_release_live(); }
+
+    ScratchDir scratch;
+    fs::path bin = scratch.path() / "bin 8";
+};
+
+// Whatever is wrong with the library, the user reads the same advice and nothing stays loaded.
+TEST_F(LiveLibraryFaults, BrokenLibraryGivesTheInstallationReason) {
+    const struct {
+        const char* label;
+        const char* module; // nullptr: no library at all
+        bool other_machine;
+    } cases[] = {
+        {"missing", nullptr, false},
+        {"wrong architecture", TEST_LIVE_MODULE, true},
+        {"without the live export", TEST_LIVE_MODULE_WITHOUT_EXPORT, false},
+        {"export returns null", TEST_LIVE_MODULE_NULL_ROOT, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const char* name : {"qornimbrellive6_32.so", "qornimbrellive6_64.so"}) {
+            fs::remove(bin / name);
+            if (c.module && c.other_machine)
+                copy_for_other_machine(c.module, bin / name);
+            else if (c.module)
+                fs::copy_file(c.module, bin / name);
+        }
+        qor::RepeatLinkFactory factory;
+        factory.set_version_range(7, 8);
+        EXPECT_EQ(factory.api(), nullptr);
+        EXPECT_EQ(factory.error_message(), "Failed to connect. Could not get a scene api. Please "
+                                           "check your Nimbrel installation.\n");
+        EXPECT_EQ(qor::nimbrel_live_loader, nullptr);
+    }
+}
+
+TEST_F(LiveLibraryFaults, LibraryForAnotherMachineGivesWayToTheOneThatFits) {
+    copy_for_other_machine(TEST_LIVE_MODULE, bin / "qornimbrellive6_32.so");
+    fs::copy_file(TEST_LIVE_MODULE, bin / "qornimbrellive6_64.so");
+    qor::qorQuery_api* query = qor::qor_get_query_api(8, 8);
+    ASSERT_TRUE(query);
+    EXPECT_STREQ(query->instance_list(), kLiveModuleInstanceList);
+}
+
+} // namespace
