@@ -271,6 +271,26 @@ TEST_F(RegistrationTest, StopKeepsTheControlsAndALaterClickMakesAContextWithoutU
     EXPECT_EQ(ui().file_dialogs.size(), 1u);
 }
 
+TEST(CreatedHandler, AttachesItsExecutedHandlerOnlyToAWholeCommand) {
+    for (int spoiled = 0; spoiled < 3; ++spoiled) {
+        SCOPED_TRACE(spoiled == 0 ? "whole command" : spoiled == 1 ? "no command" : "no event");
+        auto definition = sim::make<sim::SimCommandDefinition>("id", "name", "tip", "folder");
+        auto command = sim::make<sim::SimCommand>(definition);
+        auto execute = command->execute_;
+        auto args = sim::make<sim::SimCommandCreatedEventArgs>();
+        args->command_ = command;
+        if (spoiled == 1)
+            args->command_ = nullptr;
+        if (spoiled == 2)
+            command->execute_ = nullptr;
+
+        RenderCommandCreatedHandler handler;
+        EXPECT_NO_THROW(handler.notify(args));
+
+        EXPECT_EQ(execute->handler_count(), spoiled == 0 ? 1u : 0u);
+    }
+}
+
 TEST(ExecutedHandler, RunsOnlyForAWholeCommand) {
     struct Case {
         const char* name;
