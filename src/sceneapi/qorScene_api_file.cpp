@@ -70,30 +70,21 @@ void append_fixed16(std::string& out, double value) {
     out.append(digits, number_format::fixed16(digits, value));
 }
 
-void append_floats(std::string& out, const void* value, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        if (i > 0) {
-            out += ' ';
-        }
-        append_general(out, load<float>(value, i));
-    }
+void append_number(std::string& out, double value) {
+    append_general(out, value);
 }
 
-void append_doubles(std::string& out, const void* value, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        if (i > 0) {
-            out += ' ';
-        }
-        append_general(out, load<double>(value, i));
-    }
+void append_number(std::string& out, int32_t value) {
+    append_decimal(out, value);
 }
 
-void append_ints(std::string& out, const void* value, size_t count) {
+/// `count` values of type T separated by single spaces; floats are widened to double.
+template <typename T> void append_list(std::string& out, const void* value, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         if (i > 0) {
             out += ' ';
         }
-        append_decimal(out, load<int32_t>(value, i));
+        append_number(out, load<T>(value, i));
     }
 }
 
@@ -101,14 +92,14 @@ void append_ints(std::string& out, const void* value, size_t count) {
 bool append_scalar(std::string& out, int type, const void* value) {
     switch (type) {
     case value_code::float3:
-        append_floats(out, value, 3);
+        append_list<float>(out, value, 3);
         return true;
     case value_code::float4:
     case value_code::float4_b:
-        append_floats(out, value, 4);
+        append_list<float>(out, value, 4);
         return true;
     case value_code::float2:
-        append_floats(out, value, 2);
+        append_list<float>(out, value, 2);
         return true;
     case value_code::float1:
         append_general(out, in_float_range(load<float>(value)));
@@ -117,20 +108,20 @@ bool append_scalar(std::string& out, int type, const void* value) {
         append_fixed16(out, load<double>(value));
         return true;
     case value_code::double3:
-        append_doubles(out, value, 3);
+        append_list<double>(out, value, 3);
         return true;
     case value_code::int1:
     case value_code::int1_b:
-        append_ints(out, value, 1);
+        append_list<int32_t>(out, value, 1);
         return true;
     case value_code::int2:
-        append_ints(out, value, 2);
+        append_list<int32_t>(out, value, 2);
         return true;
     case value_code::int3:
-        append_ints(out, value, 3);
+        append_list<int32_t>(out, value, 3);
         return true;
     case value_code::int4:
-        append_ints(out, value, 4);
+        append_list<int32_t>(out, value, 4);
         return true;
     case value_code::boolean:
         out += load<int32_t>(value) != 0 ? "on" : "off";
@@ -152,10 +143,10 @@ bool append_scalar(std::string& out, int type, const void* value) {
 size_t append_array_element(std::string& out, int type, const void* element) {
     switch (type) {
     case value_code::float3:
-        append_floats(out, element, 3);
+        append_list<float>(out, element, 3);
         return 3 * sizeof(float);
     case value_code::float4:
-        append_floats(out, element, 4);
+        append_list<float>(out, element, 4);
         return 4 * sizeof(float);
     case value_code::float1:
         append_general(out, in_float_range(load<float>(element)));
@@ -164,7 +155,7 @@ size_t append_array_element(std::string& out, int type, const void* element) {
         append_fixed16(out, in_float_range(load<double>(element)));
         return sizeof(double);
     case value_code::double3:
-        append_doubles(out, element, 3);
+        append_list<double>(out, element, 3);
         return 3 * sizeof(double);
     case value_code::boolean:
         out += load<int32_t>(element) != 0 ? '1' : '0';
@@ -631,42 +622,34 @@ void qorScene_api_file::end_accel() {
     pop_statement();
 }
 
-void qorScene_api_file::transform(const double* m) {
-    format_buffer_.assign("transform ");
-    append_scalar(format_buffer_, value_code::matrix, m);
+void qorScene_api_file::write_statement(std::string_view keyword, int type, const void* value) {
+    format_buffer_.assign(keyword);
+    append_scalar(format_buffer_, type, value);
     format_buffer_ += '\n';
     write_indented(format_buffer_);
 }
 
+void qorScene_api_file::transform(const double* m) {
+    write_statement("transform ", value_code::matrix, m);
+}
+
 void qorScene_api_file::set_transform(const double* m) {
-    format_buffer_.assign("set transform ");
-    append_scalar(format_buffer_, value_code::matrix, m);
-    format_buffer_ += '\n';
-    write_indented(format_buffer_);
+    write_statement("set transform ", value_code::matrix, m);
 }
 
 void qorScene_api_file::scale(const double& x, const double& y, const double& z) {
     const double xyz[] = {x, y, z};
-    format_buffer_.assign("scale ");
-    append_doubles(format_buffer_, xyz, 3);
-    format_buffer_ += '\n';
-    write_indented(format_buffer_);
+    write_statement("scale ", value_code::double3, xyz);
 }
 
 void qorScene_api_file::rotate(const double& x, const double& y, const double& z) {
     const double xyz[] = {x, y, z};
-    format_buffer_.assign("rotate ");
-    append_doubles(format_buffer_, xyz, 3);
-    format_buffer_ += '\n';
-    write_indented(format_buffer_);
+    write_statement("rotate ", value_code::double3, xyz);
 }
 
 void qorScene_api_file::translate(const double& x, const double& y, const double& z) {
     const double xyz[] = {x, y, z};
-    format_buffer_.assign("translate ");
-    append_doubles(format_buffer_, xyz, 3);
-    format_buffer_ += '\n';
-    write_indented(format_buffer_);
+    write_statement("translate ", value_code::double3, xyz);
 }
 
 bool qorScene_api_file::begin_matrix(const char* name) {
@@ -859,9 +842,7 @@ void qorScene_api_file::array_element(int type, const void* value) {
             write(", ");
         }
     }
-    format_buffer_.clear();
-    append_scalar(format_buffer_, type, value);
-    write(format_buffer_);
+    write_value(type, value);
     ++element_counter_;
 }
 

@@ -105,6 +105,8 @@ private:
     void write_shader_text(shader_text text, int level);
     void write_value(int type, const void* value);
     void write_array(int type, const void* value);
+    /// The keyword, one value of a scalar code and a line feed, as one indented write.
+    void write_statement(std::string_view keyword, int type, const void* value);
     void write_role(int role, std::string_view separator);
     void write_directive(std::string_view keyword, const char* message);
     void append_indentation(std::string& out) const;

@@ -301,6 +301,15 @@ TEST(SceneFileWriter, ElementByElementArrays) {
             w.array_element(code::int1, &k);
         }
         w.end_array();
+        // Elements of any code are written as a single value of that code.
+        w.begin_array("mixed");
+        w.array_element(code::string, "plain");
+        const char* by_reference = "a\"b";
+        w.array_element(code::string_ref, &by_reference);
+        const int32_t two = 2;
+        w.array_element(code::boolean, &two);
+        w.array_element(0x2000, &two);
+        w.end_array();
         w.end_geometry();
     });
     nimbrel_test::expect_golden("sceneapi/element_arrays.nbs", text);
