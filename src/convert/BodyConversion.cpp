@@ -1,9 +1,8 @@
 #include "convert/BodyConversion.h"
 
-#include "adsk/fusion/BRepFace.h"
-#include "adsk/fusion/BRepFaces.h"
 #include "adsk/fusion/MeshManager.h"
 #include "adsk/fusion/TriangleMeshList.h"
+#include "convert/FaceAppearance.h"
 #include "convert/FusionExporter.h"
 #include "convert/FusionMaterial.h"
 #include "scene/QorGroup.h"
@@ -37,20 +36,16 @@ using AppearanceMap = std::map<std::optional<std::string>, FacesOfAppearance>;
 AppearanceMap faces_by_appearance(const Ptr<adsk::fusion::BRepBody>& body,
                                   const Ptr<Appearance>& body_appearance) {
     AppearanceMap map;
-    Ptr<adsk::fusion::BRepFaces> faces = body->faces();
-    for (size_t i = 0; i < faces->count(); ++i) {
-        Ptr<BRepFace> face = faces->item(i);
-        Ptr<Appearance> appearance = face->appearance();
-        if (!appearance)
-            appearance = body_appearance;
-        std::optional<std::string> key;
-        if (appearance)
-            key = appearance->id();
-        FacesOfAppearance& entry = map[std::move(key)];
-        if (entry.faces.empty())
-            entry.appearance = appearance;
-        entry.faces.push_back(std::move(face));
-    }
+    for_each_face_appearance(body, body_appearance,
+                             [&map](Ptr<BRepFace> face, Ptr<Appearance> appearance) {
+                                 std::optional<std::string> key;
+                                 if (appearance)
+                                     key = appearance->id();
+                                 FacesOfAppearance& entry = map[std::move(key)];
+                                 if (entry.faces.empty())
+                                     entry.appearance = std::move(appearance);
+                                 entry.faces.push_back(std::move(face));
+                             });
     return map;
 }
 
@@ -59,9 +54,7 @@ AppearanceMap faces_by_appearance(const Ptr<adsk::fusion::BRepBody>& body,
 std::shared_ptr<qor::QorGroup> convert_body(FusionExporter& context,
                                             Ptr<adsk::fusion::BRepBody> body,
                                             Ptr<Appearance> inherited_appearance, bool visible) {
-    Ptr<Appearance> body_appearance = body->appearance();
-    if (!body_appearance)
-        body_appearance = std::move(inherited_appearance);
+    Ptr<Appearance> body_appearance = body_level_appearance(body, std::move(inherited_appearance));
 
     const std::string name = body->name();
     auto group = std::make_shared<qor::QorGroup>(name);

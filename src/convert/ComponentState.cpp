@@ -2,6 +2,7 @@
 
 #include "adsk/core/Appearance.h"
 #include "adsk/fusion/FusionAll.h"
+#include "convert/FaceAppearance.h"
 
 #include <utility>
 #include <vector>
@@ -15,26 +16,21 @@ namespace {
 // so a list beats a map here.
 std::string body_summary(const Ptr<adsk::fusion::BRepBody>& body,
                          const Ptr<Appearance>& inherited_appearance) {
-    Ptr<Appearance> body_appearance = body->appearance();
-    if (!body_appearance)
-        body_appearance = inherited_appearance;
     std::vector<std::pair<std::string, size_t>> counts;
-    Ptr<adsk::fusion::BRepFaces> faces = body->faces();
-    for (size_t i = 0; i < faces->count(); ++i) {
-        Ptr<Appearance> appearance = faces->item(i)->appearance();
-        if (!appearance)
-            appearance = body_appearance;
-        if (!appearance)
-            continue;
-        std::string id = appearance->id();
-        auto it = counts.begin();
-        while (it != counts.end() && it->first != id)
-            ++it;
-        if (it == counts.end())
-            counts.emplace_back(std::move(id), 1);
-        else
-            ++it->second;
-    }
+    for_each_face_appearance(
+        body, body_level_appearance(body, inherited_appearance),
+        [&counts](const Ptr<adsk::fusion::BRepFace>&, const Ptr<Appearance>& appearance) {
+            if (!appearance)
+                return;
+            std::string id = appearance->id();
+            auto it = counts.begin();
+            while (it != counts.end() && it->first != id)
+                ++it;
+            if (it == counts.end())
+                counts.emplace_back(std::move(id), 1);
+            else
+                ++it->second;
+        });
     std::string summary;
     for (const auto& [id, count] : counts)
         summary += std::to_string(count) + "x" + id + " ";

@@ -161,6 +161,64 @@ TEST_F(Traversal, HidingAnOccurrenceSendsItsComponentChangedAndEmpty) {
                        "    Spare 1 at 0 0 0\n");
 }
 
+namespace {
+
+// The component groups flagged new or changed, depth first.
+void changed_components(const qor::QorGroup& group, std::vector<std::string>& out) {
+    if (group.flags() == 32769)
+        out.push_back(group.name());
+    for (const auto& child : group.groups())
+        changed_components(dynamic_cast<const qor::QorGroup&>(*child), out);
+}
+
+struct Edit {
+    const char* name;
+    void (*apply)(SimDesign& design, SimComponent& bracket);
+    std::vector<std::string> changed;
+};
+
+void PrintTo(const Edit& edit, std::ostream* out) {
+    *out << edit.name;
+}
+
+class TraversalEdit : public Traversal, public ::testing::WithParamInterface<Edit> {};
+
+} // namespace
+
+TEST_P(TraversalEdit, ChangesExactlyTheEditedComponent) {
+    build();
+    GetParam().apply(*design, *bracket);
+    std::vector<std::string> changed;
+    changed_components(*context.build_scene(document), changed);
+    EXPECT_EQ(changed, GetParam().changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, TraversalEdit,
+    ::testing::Values(Edit{"BodyAdded",
+                           [](SimDesign&, SimComponent& b) { b.add_body("Rib"); },
+                           {"Bracket", "Bracket"}},
+                      Edit{"BodyRemoved",
+                           [](SimDesign&, SimComponent& b) { b.bodies_->items.clear(); },
+                           {"Bracket", "Bracket"}},
+                      Edit{"BodyRenamed",
+                           [](SimDesign&, SimComponent& b) { b.bodies_->items[0]->name_ = "P"; },
+                           {"Bracket", "Bracket"}},
+                      Edit{"MeasureChanged",
+                           [](SimDesign&, SimComponent& b) { b.physical_properties_->area_ = 13; },
+                           {"Bracket", "Bracket"}},
+                      Edit{"SecondPlacementOfAChild",
+                           [](SimDesign& d, SimComponent&) {
+                               d.root_->add_occurrence(d.root_->occurrences_->items[0]->component_);
+                           },
+                           {}},
+                      Edit{"NewChildComponent",
+                           [](SimDesign& d, SimComponent&) {
+                               d.root_->add_occurrence(d.add_component("Hinge"));
+                           },
+                           {"Assembly", "Hinge"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Traversal, HiddenBodyMakesItsComponentChanged) {
     build();
     bracket->bodies_->items[0]->visible_ = false;

@@ -59,6 +59,17 @@ TEST(FusionMaterial, LastTextureFileOfAnyColourPropertyWins) {
     EXPECT_EQ(material.diffuse_colour(), colour(1, 0, 0));
 }
 
+TEST(FusionMaterial, ALaterImageWithoutFileNameClearsTheTexture) {
+    auto wood = appearance("Wood");
+    wood->add_color("generic_diffuse", 0, 0, 255)->connect_image("oak.png");
+    // A texture drives this colour, so it has no colour value to take.
+    auto driven = wood->properties_->add<adsk::sim::SimColorProperty>("opaque_albedo");
+    driven->connect_image("");
+    FusionMaterial material(wood);
+    EXPECT_EQ(material.texture_path(), "");
+    EXPECT_EQ(material.diffuse_colour(), colour(0, 0, 1));
+}
+
 TEST(FusionMaterial, MissingPropertyRaisesTheHostError) {
     auto broken = appearance();
     broken->properties_->items.push_back(nullptr);
