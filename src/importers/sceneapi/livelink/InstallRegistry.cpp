@@ -1,11 +1,8 @@
 #include "importers/sceneapi/livelink/InstallRegistry.h"
 
+#include "importers/sceneapi/livelink/leading_number.h"
 #include "platform/paths.h"
 #include "platform/process.h"
-
-#include <algorithm>
-#include <climits>
-#include <cwctype>
 
 namespace qor {
 
@@ -18,21 +15,6 @@ namespace {
 constexpr size_t kLongValueUnits = 1024;
 constexpr size_t kPathValueUnits = 260;
 constexpr size_t kPortValueUnits = 256;
-
-/// The leading decimal number after any blanks, saturated to int; 0 when there is none.
-int leading_number(std::wstring_view text) {
-    size_t i = 0;
-    while (i < text.size() && std::iswspace(std::wint_t(text[i])))
-        ++i;
-    bool negative = i < text.size() && text[i] == L'-';
-    if (i < text.size() && (text[i] == L'-' || text[i] == L'+'))
-        ++i;
-    long long value = 0;
-    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i)
-        value = std::min<long long>(value * 10 + (text[i] - L'0'), 1LL + INT_MAX);
-    value = negative ? -value : value;
-    return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
 
 std::wstring version_key_path(long long version) {
     return std::wstring(kQorathBaseKey) + L"Nimbrel " + std::to_wstring(version);
@@ -152,11 +134,11 @@ int InstallRegistry::live_link_ports(int& first_port, int& last_port, int min_ve
     auto first = key.read_string(L"LiveLinkPort", kPortValueUnits);
     if (!first)
         return -2;
-    first_port = leading_number(*first);
+    first_port = leading_number(std::wstring_view(*first));
     auto last = key.read_string(L"LiveLinkMaxPort", kPortValueUnits);
     if (!last)
         return -1;
-    last_port = leading_number(*last);
+    last_port = leading_number(std::wstring_view(*last));
     return 0;
 }
 

@@ -1,13 +1,12 @@
 #include "importers/sceneapi/livelink/RepeatLinkFactory.h"
 
+#include "importers/sceneapi/livelink/leading_number.h"
 #include "importers/sceneapi/livelink/qorQuery_api.h"
 #include "sceneapi/qorScene_api.h"
 
 #include <tinyxml2.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -49,23 +48,13 @@ const tinyxml2::XMLElement* find_first_named(const tinyxml2::XMLElement* element
     return nullptr;
 }
 
-/// Decimal with leading blanks and a sign, stopping at the first non-digit, clamped to 32 bits.
-int32_t to_int32(const char* text) {
-    long long value = std::strtoll(text, nullptr, 10);
-    if (value < std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
-    if (value > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    return int32_t(value);
-}
-
 /// The value of the first child node of the first element so named; nullopt when the instance
 /// lacks the element or the element is empty, which the caller treats as no renderer.
-std::optional<int32_t> read_number(const tinyxml2::XMLElement* instance, const char* name) {
+std::optional<int> read_number(const tinyxml2::XMLElement* instance, const char* name) {
     const tinyxml2::XMLElement* element = find_first_named(instance, name);
     if (!element || !element->FirstChild() || !element->FirstChild()->Value())
         return std::nullopt;
-    return to_int32(element->FirstChild()->Value());
+    return leading_number(std::string_view(element->FirstChild()->Value()));
 }
 
 /// True when the root has a first child and none of that child's children has children.
@@ -190,9 +179,9 @@ RepeatLinkFactory::Instance RepeatLinkFactory::find_instance(qorQuery_api& query
         if (const tinyxml2::XMLElement* root = parse_root(document, query.instance_list())) {
             for (auto* element = root->FirstChildElement(); element;
                  element = element->NextSiblingElement()) {
-                std::optional<int32_t> major = read_number(element, "version_major");
-                std::optional<int32_t> process = read_number(element, "process_id");
-                std::optional<int32_t> port = read_number(element, "livelink_port");
+                std::optional<int> major = read_number(element, "version_major");
+                std::optional<int> process = read_number(element, "process_id");
+                std::optional<int> port = read_number(element, "livelink_port");
                 if (major && process && port && *major >= min_major_ && *major <= max_major_)
                     listed.push_back({*major, int64_t(*process), *port});
             }
