@@ -1,10 +1,12 @@
 #include "livelink/registry_fixture.h"
 #include "log/Log.h"
-#include "support/scratch_dir.h"
+#include "platform/files.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -14,13 +16,36 @@ namespace {
 
 namespace fs = std::filesystem;
 using logging::LogLevel;
-using nimbrel_test::ScratchDir;
 
 // The log file is opened once per process, so every case that writes runs in a child process
 // (a death test that exits normally) and the parent only reads what the child left.
 const auto kExitsCleanly = testing::ExitedWithCode(0);
 
-fs::path log_path(const ScratchDir& scratch) {
+/// A folder of its own for the running test case in this build. Where death tests run the whole
+/// test again in the child, the child must come to the parent's folder, so its name comes from
+/// the case, not from chance; whoever runs the set-up makes it afresh.
+class CaseFolder {
+public:
+    CaseFolder() {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        path_ = fs::absolute(fs::path(NIMBREL_BINARY_DIR) / "tests/log/cases" / test->name());
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~CaseFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    CaseFolder(const CaseFolder&) = delete;
+    CaseFolder& operator=(const CaseFolder&) = delete;
+
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+fs::path log_path(const CaseFolder& scratch) {
     return scratch.path() / "resources/sceneapi.log";
 }
 
@@ -29,6 +54,12 @@ std::string read_file(const fs::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+/// The log is a text-mode file: its lines end in CR LF on Windows.
+std::string with_plain_line_ends(std::string text) {
+    std::erase(text, '\r');
+    return text;
 }
 
 std::string without_time_stamps(const std::string& log) {
@@ -49,7 +80,7 @@ void log_every_level() {
 }
 
 TEST(Log, LineLayoutAtEveryLevel) {
-    ScratchDir scratch;
+    CaseFolder scratch;
     nimbrel_test::use_registry_fixture("hive_selection.reg", scratch.path());
     EXPECT_EXIT(
         {
@@ -63,61 +94,71 @@ TEST(Log, LineLayoutAtEveryLevel) {
                            "DEBUG3:  debug3",  "DEBUG4:  debug4 0"};
     for (int i = 0; i < 8; ++i)
         expected += "log_test.cpp:" + std::to_string(kFirstLogLine + i) + " - T " + lines[i] + "\n";
-    EXPECT_EQ(without_time_stamps(read_file(log_path(scratch))), expected);
+    EXPECT_EQ(without_time_stamps(with_plain_line_ends(read_file(log_path(scratch)))), expected);
 }
 
-TEST(Log, FileOf20MiBIsTruncatedAndOneByteLessAppendedTo) {
-    for (uintmax_t size : {uintmax_t(20971520), uintmax_t(20971519)}) {
-        SCOPED_TRACE(size);
-        ScratchDir scratch;
-        nimbrel_test::use_registry_fixture("hive_selection.reg", scratch.path());
-        fs::path log = log_path(scratch);
-        { std::ofstream(log) << "old"; }
-        fs::resize_file(log, size);
-        EXPECT_EXIT(
-            {
-                SCENEAPI_LOG(LogLevel::Info) << "new";
-                std::exit(0);
-            },
-            kExitsCleanly, "^$");
-        std::string text = read_file(log);
-        std::string line = text.substr(text.rfind("log_test.cpp:"));
-        EXPECT_TRUE(line.ends_with("INFO:  new\n")) << line;
-        EXPECT_EQ(text.size(), (size >= 20971520 ? 0 : size) + line.size());
-        if (size < 20971520) {
-            EXPECT_TRUE(text.starts_with("old"));
-        }
+// One death test per case: where the child runs the whole test again, code that follows an
+// earlier death test would run in it too.
+class LogFileOfSize : public testing::TestWithParam<uintmax_t> {};
+
+TEST_P(LogFileOfSize, IsTruncatedFrom20MiBAndAppendedToBelow) {
+    const uintmax_t size = GetParam();
+    CaseFolder scratch;
+    nimbrel_test::use_registry_fixture("hive_selection.reg", scratch.path());
+    fs::path log = log_path(scratch);
+    { std::ofstream(log) << "old"; }
+    fs::resize_file(log, size);
+    EXPECT_EXIT(
+        {
+            SCENEAPI_LOG(LogLevel::Info) << "new";
+            std::exit(0);
+        },
+        kExitsCleanly, "^$");
+    std::string text = read_file(log);
+    const size_t line_start = text.rfind("log_test.cpp:");
+    ASSERT_NE(line_start, std::string::npos) << "no line was logged";
+    std::string line = text.substr(line_start);
+    EXPECT_TRUE(with_plain_line_ends(line).ends_with("INFO:  new\n")) << line;
+    EXPECT_EQ(text.size(), (size >= 20971520 ? 0 : size) + line.size());
+    if (size < 20971520) {
+        EXPECT_TRUE(text.starts_with("old"));
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Log, LogFileOfSize,
+                         testing::Values(uintmax_t(20971520), uintmax_t(20971519)));
+
 TEST(Log, SilentWithoutAnInstallation) {
-    ScratchDir scratch;
+    CaseFolder scratch;
     nimbrel_test::use_no_registry();
-    fs::path previous = fs::current_path();
-    fs::current_path(scratch.path());
+    // Only the child moves into the folder: a folder that is a process's current one cannot be
+    // made afresh on Windows.
     EXPECT_EXIT(
         {
+            fs::current_path(scratch.path());
             SCENEAPI_LOG(LogLevel::Error) << "lost";
             std::exit(logging::Output2FILE::logFile() ? 1 : 0);
         },
         kExitsCleanly, "^$");
-    fs::current_path(previous);
     EXPECT_TRUE(fs::is_empty(scratch.path()));
 }
 
 TEST(Log, UnopenableFileIsReportedOnStandardErrorByEachStatement) {
-    ScratchDir scratch;
+    CaseFolder scratch;
     nimbrel_test::use_registry_fixture("hive_selection.reg", scratch.path());
     fs::create_directories(log_path(scratch)); // a folder where the file belongs
+    // What the system says about opening a folder as a file differs between systems.
+    errno = 0;
+    ASSERT_EQ(platform::open_file(nimbrel_test::wide(log_path(scratch)), "a"), nullptr);
+    const std::string report =
+        std::string("could not open log file:\r?\nopening log: ") + std::strerror(errno) + "\r?\n";
     EXPECT_EXIT(
         {
             SCENEAPI_LOG(LogLevel::Error) << "first";
             SCENEAPI_LOG(LogLevel::Error) << "second";
             std::exit(0);
         },
-        kExitsCleanly,
-        "^could not open log file:\nopening log: Is a directory\n"
-        "could not open log file:\nopening log: Is a directory\n$");
+        kExitsCleanly, "^" + report + report + "$");
 }
 
 TEST(Log, TimeStampCountsMillisecondsFromTheFirstOne) {
