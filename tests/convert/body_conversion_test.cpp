@@ -164,5 +164,7 @@ TEST(TriangleMeshConversion, AbsentArraysBecomeEmpty) {
     FusionExporter context(nullptr, nullptr);
     auto node = convert_triangle_mesh(context, make<adsk::sim::SimTriangleMesh>());
     EXPECT_TRUE(node->vertices().empty());
+    EXPECT_TRUE(node->normals().empty());
+    EXPECT_TRUE(node->uvs().empty());
     EXPECT_TRUE(node->triangles().empty());
 }
