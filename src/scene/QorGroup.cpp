@@ -16,7 +16,7 @@ void QorGroup::emit(qorSceneapi_oo& layer) {
         layer.flags(flags_);
     }
     if (has_transform_) {
-        layer.transform(transform_.data(), false);
+        layer.transform(transform_.data());
     }
     for (const auto& node : nodes_) {
         node->emit(layer);
