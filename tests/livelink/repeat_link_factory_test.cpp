@@ -195,17 +195,29 @@ INSTANTIATE_TEST_SUITE_P(
             .connected = true,
             .ports = {0, 5000, 5003}},
         ConnectionCase{
-            .name = "ScanEndsAtTheLargestPort",
+            .name = "ScanStopsAtTheHighestPort",
             .instance_lists = {instances({instance(7, 11, 0)})},
             .scenes = {{11, kEmptyScene}},
             .expected_calls = "scene_api(7, 8)\nid(1)\nquery_api(7, 8)\ninstance_list()\n"
                               "attach_process(11) -> true\nscene_info()\ndetach_process()\n"
                               "live_link_ports(5, 20)\n"
-                              "connect(127.0.0.1, 2147483646, 1) -> false\n"
-                              "connect(127.0.0.1, 2147483647, 1) -> false\n",
+                              "connect(127.0.0.1, 65534, 1) -> false\n"
+                              "connect(127.0.0.1, 65535, 1) -> false\n",
             .connected = false,
             .reason = kNoPort,
-            .ports = {0, 2147483646, 2147483647}},
+            .ports = {0, 65534, 2147483647}},
+        ConnectionCase{
+            .name = "ScanStartsAtTheLowestPort",
+            .instance_lists = {instances({instance(7, 11, 0)})},
+            .scenes = {{11, kEmptyScene}},
+            .expected_calls = "scene_api(7, 8)\nid(1)\nquery_api(7, 8)\ninstance_list()\n"
+                              "attach_process(11) -> true\nscene_info()\ndetach_process()\n"
+                              "live_link_ports(5, 20)\n"
+                              "connect(127.0.0.1, 1, 1) -> false\n"
+                              "connect(127.0.0.1, 2, 1) -> false\n",
+            .connected = false,
+            .reason = kNoPort,
+            .ports = {0, -1, 2}},
         ConnectionCase{
             .name = "StartedRendererNeverListedEndsInTheScan",
             .instance_lists = {std::nullopt},

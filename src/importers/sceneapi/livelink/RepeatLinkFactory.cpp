@@ -2,7 +2,9 @@
 
 #include "importers/sceneapi/livelink/leading_number.h"
 #include "importers/sceneapi/livelink/qorQuery_api.h"
+
 #include "sceneapi/qorScene_api.h"
+#include <algorithm>
 
 #include <tinyxml2.h>
 
@@ -21,6 +23,9 @@ constexpr char kNoQueryApi[] =
 constexpr char kNoLaunch[] = "Unabled to launch Nimbrel. Please check your Nimbrel installation.";
 constexpr char kNoPort[] = "Could not connect on any known port. Please check your Nimbrel "
                            "installation and Live Link settings.";
+
+constexpr int kLowestPort = 1;
+constexpr int kHighestPort = 65535;
 
 /// The live library is told whether a port came from the renderer itself or from a registry scan.
 constexpr int kReportedPortMode = 4;
@@ -165,8 +170,9 @@ bool RepeatLinkFactory::connect_to_configured_ports(qorScene_api& api) {
         services_->live_link_ports(kConfiguredPortsMinMajor, kConfiguredPortsMaxMajor, first, last);
     if (status < -1 || first > last)
         return false;
-    // Wider than the ports, so that a range ending at the largest int still ends.
-    for (long long port = first; port <= last; ++port)
+    // Only ports a socket can have: a registry range reaching far past them would otherwise
+    // hold the host's thread for hours on connects that cannot succeed.
+    for (int port = std::max(first, kLowestPort); port <= std::min(last, kHighestPort); ++port)
         if (api.connect("127.0.0.1", unsigned(port), kScannedPortMode))
             return true;
     return false;
