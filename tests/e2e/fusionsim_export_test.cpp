@@ -1,52 +1,21 @@
 // fusionsim export run as a user runs it: a real process on design files, the scene file compared
 // whole.
 
+#include "run_program.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
+using nimbrel_test::Finished;
+using nimbrel_test::read_file;
+using nimbrel_test::run;
 
 namespace {
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct Finished {
-    int status;
-    std::string out, err;
-};
-
-void append_quoted(std::string& command, const std::string& text) {
-    command.append(" \"").append(text).append("\"");
-}
-
-// Runs the program with the arguments, standard output and error captured in the scratch folder.
-Finished run(const nimbrel_test::ScratchDir& scratch, const std::string& program,
-             const std::vector<std::string>& arguments) {
-    // A leading command that both sh and cmd know keeps cmd from stripping the outer quotes.
-    std::string command = "cd . &&";
-    append_quoted(command, program);
-    for (const std::string& argument : arguments)
-        append_quoted(command, argument);
-    fs::path out = scratch.path() / "stdout.txt", err = scratch.path() / "stderr.txt";
-    command.append(" >");
-    append_quoted(command, out.string());
-    command.append(" 2>");
-    append_quoted(command, err.string());
-    int status = std::system(command.c_str());
-    return {status, read_file(out), read_file(err)};
-}
 
 const std::string source_dir = NIMBREL_SOURCE_DIR;
 

@@ -15,4 +15,13 @@ void install_empty_registry() {
     ::unsetenv("NIMBREL_REGISTRY_FILE");
 }
 
+// Started programs inherit the environment, and with it the export file.
+void install_shared_registry_file(const std::filesystem::path& file) {
+    install_registry_file(file);
+}
+
+void remove_shared_registry(const std::filesystem::path&) {
+    install_empty_registry();
+}
+
 } // namespace nimbrel_test

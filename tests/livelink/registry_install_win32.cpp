@@ -77,32 +77,60 @@ void override_hives() {
     ASSERT_EQ(::RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine_stand_in), ERROR_SUCCESS);
 }
 
-} // namespace
-
-void install_registry_file(const std::filesystem::path& file) {
-    reset_sandbox();
+std::string read_text(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    ASSERT_TRUE(in) << "cannot read " << file;
+    EXPECT_TRUE(in) << "cannot read " << file;
     std::ostringstream text;
     text << in.rdbuf();
-    std::filesystem::path imported = file;
-    imported.replace_extension(".sandboxed.reg");
+    return text.str();
+}
+
+/// Writes `text` to `path` and has regedit import it.
+void import_with_regedit(const std::string& text, const std::filesystem::path& path) {
     // regedit takes a file of this format as UTF-16 when it starts with the byte order mark, and
     // in the ANSI code page otherwise.
-    const std::wstring units = platform::utf8_to_utf16(sandboxed(text.str()));
-    std::ofstream out(imported, std::ios::binary);
+    const std::wstring units = platform::utf8_to_utf16(text);
+    std::ofstream out(path, std::ios::binary);
     out << "\xFF\xFE";
     for (wchar_t unit : units)
         out << char(unit & 0xFF) << char(unit >> 8);
     out.close();
-    const std::wstring command = L"regedit /s \"" + imported.wstring() + L"\"";
-    ASSERT_EQ(::_wsystem(command.c_str()), 0) << "regedit could not import " << imported;
+    const std::wstring command = L"regedit /s \"" + path.wstring() + L"\"";
+    ASSERT_EQ(::_wsystem(command.c_str()), 0) << "regedit could not import " << path;
+}
+
+} // namespace
+
+void install_registry_file(const std::filesystem::path& file) {
+    reset_sandbox();
+    std::filesystem::path imported = file;
+    imported.replace_extension(".sandboxed.reg");
+    import_with_regedit(sandboxed(read_text(file)), imported);
     override_hives();
 }
 
 void install_empty_registry() {
     reset_sandbox();
     override_hives();
+}
+
+void install_shared_registry_file(const std::filesystem::path& file) {
+    reset_sandbox();
+    std::filesystem::path imported = file;
+    imported.replace_extension(".shared.reg");
+    import_with_regedit(read_text(file), imported);
+}
+
+void remove_shared_registry(const std::filesystem::path& file) {
+    std::istringstream in(read_text(file));
+    std::ostringstream removal;
+    removal << "Windows Registry Editor Version 5.00\n";
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("[", 0) == 0 && line.rfind("[-", 0) != 0)
+            removal << "\n[-" << line.substr(1) << "\n";
+    std::filesystem::path imported = file;
+    imported.replace_extension(".removal.reg");
+    import_with_regedit(removal.str(), imported);
 }
 
 } // namespace nimbrel_test

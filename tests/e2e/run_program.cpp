@@ -1,0 +1,40 @@
+#include "run_program.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace nimbrel_test {
+
+namespace {
+
+void append_quoted(std::string& command, const std::string& text) {
+    command.append(" \"").append(text).append("\"");
+}
+
+} // namespace
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Finished run(const ScratchDir& scratch, const std::string& program,
+             const std::vector<std::string>& arguments) {
+    // A leading command that both sh and cmd know keeps cmd from stripping the outer quotes.
+    std::string command = "cd . &&";
+    append_quoted(command, program);
+    for (const std::string& argument : arguments)
+        append_quoted(command, argument);
+    std::filesystem::path out = scratch.path() / "stdout.txt", err = scratch.path() / "stderr.txt";
+    command.append(" >");
+    append_quoted(command, out.string());
+    command.append(" 2>");
+    append_quoted(command, err.string());
+    int status = std::system(command.c_str());
+    return {status, read_file(out), read_file(err)};
+}
+
+} // namespace nimbrel_test

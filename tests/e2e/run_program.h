@@ -1,0 +1,23 @@
+// Runs a program of the build as a user would, from a shell, with its output captured.
+#pragma once
+
+#include "support/scratch_dir.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace nimbrel_test {
+
+struct Finished {
+    int status;
+    std::string out, err;
+};
+
+/// Runs `program` with `arguments`, its standard output and error captured in the scratch folder.
+Finished run(const ScratchDir& scratch, const std::string& program,
+             const std::vector<std::string>& arguments);
+
+std::string read_file(const std::filesystem::path& path);
+
+} // namespace nimbrel_test
