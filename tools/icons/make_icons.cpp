@@ -65,11 +65,12 @@ Picture render_icon(const Palette& p) {
             const double dz = std::sqrt(1 - d2);
             const double lx = -0.45, ly = -0.55, lz = 0.70;
             const double lambert = std::max(0.0, dx * lx + dy * ly + dz * lz);
-            const double spec = std::pow(std::max(0.0, dz * 0.9 - dx * 0.25 - dy * 0.35), 24);
+            const double specular = std::pow(std::max(0.0, dz * 0.9 - dx * 0.25 - dy * 0.35), 24);
             const double shade = 0.25 + 0.75 * lambert;
             Rgba lit{p.accent.r * shade, p.accent.g * shade, p.accent.b * shade, 1};
-            lit = over({p.accent_light.r, p.accent_light.g, p.accent_light.b, std::min(1.0, spec)},
-                       lit);
+            lit = over(
+                {p.accent_light.r, p.accent_light.g, p.accent_light.b, std::min(1.0, specular)},
+                lit);
             // A thin outline keeps the sphere readable at 16 pixels.
             colour = d2 > 0.86 ? over({p.ink.r, p.ink.g, p.ink.b, 0.55}, lit) : lit;
         }
