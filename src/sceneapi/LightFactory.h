@@ -1,4 +1,5 @@
-// A destination for one scene: supplies the scene API object and opens and closes what it writes to.
+// A destination for one scene: supplies the scene API object and opens and closes what it writes
+// to.
 #pragma once
 
 namespace qor {

@@ -95,8 +95,14 @@ public:
     virtual void error(const char* message) = 0;
 };
 
-inline bool qorScene_api::connect(const char*, unsigned, int) { return false; }
-inline bool qorScene_api::disconnect() { return false; }
-inline bool qorScene_api::reserved_bool_op() { return false; }
+inline bool qorScene_api::connect(const char*, unsigned, int) {
+    return false;
+}
+inline bool qorScene_api::disconnect() {
+    return false;
+}
+inline bool qorScene_api::reserved_bool_op() {
+    return false;
+}
 
 } // namespace qor
