@@ -45,11 +45,25 @@ std::string without_process_id(const std::string& summary) {
                               "Fusion 360, <this process>");
 }
 
+/// The registry that fusionsim and its renderers read, removed again however the test ends.
+class SharedRegistry {
+public:
+    explicit SharedRegistry(fs::path file) : file_(std::move(file)) {
+        nimbrel_test::install_shared_registry_file(file_);
+    }
+    ~SharedRegistry() { nimbrel_test::remove_shared_registry(file_); }
+    SharedRegistry(const SharedRegistry&) = delete;
+    SharedRegistry& operator=(const SharedRegistry&) = delete;
+
+private:
+    fs::path file_;
+};
+
 TEST(FusionsimRender, FirstClickStartsTheRendererAndTheSecondSendsOnlyChanges) {
     nimbrel_test::ScratchDir scratch{"nimbrel-fusionsim-render"};
-    const fs::path registry = scratch.path() / "nimbrel.reg";
-    ASSERT_TRUE(livestub::write_registry_file(registry, scratch.path() / "resources"));
-    nimbrel_test::install_shared_registry_file(registry);
+    const fs::path registry_file = scratch.path() / "nimbrel.reg";
+    ASSERT_TRUE(livestub::write_registry_file(registry_file, scratch.path() / "resources"));
+    SharedRegistry registry(registry_file);
     const fs::path state = livestub::state_folder();
     ASSERT_EQ(state, scratch.path() / "resources" / "livestub");
     // A renderer that outlives a crashed test still goes away on its own.
@@ -63,7 +77,6 @@ TEST(FusionsimRender, FirstClickStartsTheRendererAndTheSecondSendsOnlyChanges) {
     const std::vector<livestub::RendererInfo> renderers = livestub::running_renderers(state);
     for (const livestub::RendererInfo& renderer : renderers)
         EXPECT_TRUE(livestub::stop_renderer(state, renderer.process_id, 10000));
-    nimbrel_test::remove_shared_registry(registry);
 
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_EQ(renderers.size(), 1u);
