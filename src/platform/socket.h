@@ -47,6 +47,12 @@ private:
 
     explicit Socket(Handle handle) : handle_(handle) {}
     void reset();
+    // The system calls behind the portable operations, on a socket that is not empty: each
+    // retries what the system interrupted and returns what the call returned.
+    bool wait_readable(int timeout_ms) const;
+    Socket accept_ready() const;
+    long send_some(const char* bytes, size_t size);
+    long receive_some(void* buffer, size_t size);
 
     Handle handle_ = invalid_handle;
 };

@@ -17,15 +17,6 @@ int fd_of(uintptr_t handle) {
     return int(intptr_t(handle));
 }
 
-bool wait_readable(int fd, int timeout_ms) {
-    pollfd entry = {fd, POLLIN, 0};
-    int result;
-    do
-        result = ::poll(&entry, 1, timeout_ms);
-    while (result < 0 && errno == EINTR);
-    return result > 0;
-}
-
 } // namespace
 
 Socket Socket::connect(const std::string& host, unsigned port, int send_timeout_ms) {
@@ -74,31 +65,30 @@ unsigned Socket::local_port() const {
     return ntohs(address.sin_port);
 }
 
-Socket Socket::accept(int timeout_ms) const {
-    if (!*this || !wait_readable(fd_of(handle_), timeout_ms))
-        return {};
+bool Socket::wait_readable(int timeout_ms) const {
+    pollfd entry = {fd_of(handle_), POLLIN, 0};
+    int result;
+    do
+        result = ::poll(&entry, 1, timeout_ms);
+    while (result < 0 && errno == EINTR);
+    return result > 0;
+}
+
+Socket Socket::accept_ready() const {
     int fd = ::accept4(fd_of(handle_), nullptr, nullptr, SOCK_CLOEXEC);
     return fd < 0 ? Socket() : Socket(uintptr_t(intptr_t(fd)));
 }
 
-bool Socket::send_all(const void* data, size_t size) {
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0 && *this) {
-        // MSG_NOSIGNAL: a peer that has closed gives EPIPE here instead of killing the process.
-        ssize_t sent = ::send(fd_of(handle_), bytes, size, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            return false;
-        bytes += sent;
-        size -= size_t(sent);
-    }
-    return size == 0;
+long Socket::send_some(const char* bytes, size_t size) {
+    ssize_t sent;
+    // MSG_NOSIGNAL: a peer that has closed gives EPIPE here instead of killing the process.
+    do
+        sent = ::send(fd_of(handle_), bytes, size, MSG_NOSIGNAL);
+    while (sent < 0 && errno == EINTR);
+    return long(sent);
 }
 
-long Socket::receive(void* buffer, size_t size, int timeout_ms) {
-    if (!*this || !wait_readable(fd_of(handle_), timeout_ms))
-        return -1;
+long Socket::receive_some(void* buffer, size_t size) {
     ssize_t received;
     do
         received = ::recv(fd_of(handle_), buffer, size, 0);

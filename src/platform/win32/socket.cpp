@@ -28,12 +28,9 @@ SOCKET socket_of(uintptr_t handle) {
     return SOCKET(handle);
 }
 
-bool wait_readable(SOCKET socket, int timeout_ms) {
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(socket, &readable);
-    timeval timeout = {timeout_ms / 1000, (timeout_ms % 1000) * 1000};
-    return ::select(0, &readable, nullptr, nullptr, timeout_ms < 0 ? nullptr : &timeout) > 0;
+/// Winsock takes an int length; larger transfers go in pieces.
+int winsock_length(size_t size) {
+    return size > 0x40000000 ? 0x40000000 : int(size);
 }
 
 } // namespace
@@ -89,31 +86,25 @@ unsigned Socket::local_port() const {
     return ntohs(address.sin_port);
 }
 
-Socket Socket::accept(int timeout_ms) const {
-    if (!*this || !wait_readable(socket_of(handle_), timeout_ms))
-        return {};
+bool Socket::wait_readable(int timeout_ms) const {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(socket_of(handle_), &readable);
+    timeval timeout = {timeout_ms / 1000, (timeout_ms % 1000) * 1000};
+    return ::select(0, &readable, nullptr, nullptr, timeout_ms < 0 ? nullptr : &timeout) > 0;
+}
+
+Socket Socket::accept_ready() const {
     SOCKET socket = ::accept(socket_of(handle_), nullptr, nullptr);
     return socket == INVALID_SOCKET ? Socket() : Socket(uintptr_t(socket));
 }
 
-bool Socket::send_all(const void* data, size_t size) {
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0 && *this) {
-        int chunk = size > 0x40000000 ? 0x40000000 : int(size);
-        int sent = ::send(socket_of(handle_), bytes, chunk, 0);
-        if (sent <= 0)
-            return false;
-        bytes += sent;
-        size -= size_t(sent);
-    }
-    return size == 0;
+long Socket::send_some(const char* bytes, size_t size) {
+    return ::send(socket_of(handle_), bytes, winsock_length(size), 0);
 }
 
-long Socket::receive(void* buffer, size_t size, int timeout_ms) {
-    if (!*this || !wait_readable(socket_of(handle_), timeout_ms))
-        return -1;
-    int chunk = size > 0x40000000 ? 0x40000000 : int(size);
-    int received = ::recv(socket_of(handle_), static_cast<char*>(buffer), chunk, 0);
+long Socket::receive_some(void* buffer, size_t size) {
+    int received = ::recv(socket_of(handle_), static_cast<char*>(buffer), winsock_length(size), 0);
     return received == SOCKET_ERROR ? -1 : long(received);
 }
 
