@@ -2,6 +2,7 @@
 
 #include "importers/sceneapi/livelink/InstallRegistry.h"
 #include "livelink/child_processes.h"
+#include "livelink/live_link_ports.h"
 #include "livelink/registry_fixture.h"
 #include "platform/environment.h"
 #include "support/scratch_dir.h"
@@ -81,13 +82,6 @@ TEST(InstallRegistry, FoldersAndExecutableOfTheSelectedInstallation) {
     EXPECT_EQ(fs::path(install_registry().bin_name(5, 20)), scratch.path() / "nimbrel");
 }
 
-struct PortsCase {
-    int version;
-    int status;
-    int first_port;
-    int last_port;
-};
-
 TEST(InstallRegistry, LiveLinkPorts) {
     ScratchDir scratch;
     use_registry_fixture("ports.reg", scratch.path());
@@ -101,15 +95,7 @@ TEST(InstallRegistry, LiveLinkPorts) {
         {11, 0, 11000, '9'},   // a one-character string fits the 4 bytes of a number
         {30, -3, -1, -1},      // no installation
     };
-    for (const PortsCase& c : cases) {
-        SCOPED_TRACE("version " + std::to_string(c.version));
-        int first_port = -1;
-        int last_port = -1;
-        EXPECT_EQ(install_registry().live_link_ports(first_port, last_port, c.version, c.version),
-                  c.status);
-        EXPECT_EQ(first_port, c.first_port);
-        EXPECT_EQ(last_port, c.last_port);
-    }
+    expect_live_link_ports(cases);
 }
 
 TEST(InstallRegistry, ValuesBeyondTheirBuffersCountAsMissing) {

@@ -3,6 +3,7 @@
 #include "importers/sceneapi/dev/nimbrellive_loader.h"
 #include "importers/sceneapi/livelink/InstallRegistry.h"
 #include "importers/sceneapi/livelink/RepeatLinkFactory.h"
+#include "livelink/live_link_ports.h"
 #include "livelink/live_module.h"
 #include "livelink/registry_fixture.h"
 #include "support/scratch_dir.h"
@@ -34,22 +35,11 @@ TEST(InstallationFaults, ValuesOfTheWrongTypeOrShape) {
     EXPECT_EQ(install_registry().bin_folder(major_version, 7, 7), L"A");
     EXPECT_EQ(major_version, 7);
 
-    struct PortsCase {
-        int version, status, first_port, last_port;
-    };
     const PortsCase cases[] = {
         {7, -1, 0, -1}, // five bytes are no number; as text they hold no digit
         {6, 0, 500, 0}, // the multi-string's first text, an eight-byte number's first unit
     };
-    for (const PortsCase& c : cases) {
-        SCOPED_TRACE("version " + std::to_string(c.version));
-        int first_port = -1;
-        int last_port = -1;
-        EXPECT_EQ(install_registry().live_link_ports(first_port, last_port, c.version, c.version),
-                  c.status);
-        EXPECT_EQ(first_port, c.first_port);
-        EXPECT_EQ(last_port, c.last_port);
-    }
+    expect_live_link_ports(cases);
 }
 
 /// A copy of a built module whose header names another machine, so that the system's loader
