@@ -291,7 +291,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ConnectionCase>& info) { return info.param.name; });
 
 TEST(RepeatLinkFactory, StartsWithTheProductDefaults) {
-    CallLog log;
     qor::RepeatLinkFactory factory;
     EXPECT_EQ(qor::RepeatLinkFactory::default_query_attempts, 20);
     EXPECT_EQ(qor::RepeatLinkFactory::default_pause_ms, 1000);
