@@ -3,14 +3,13 @@
 #include "convert/FusionExporter.h"
 #include "sceneapi/qorSceneapi_oo.h"
 #include "sim/SimApplication.h"
+#include "support/file_bytes.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 using adsk::core::Ptr;
 using adsk::sim::make;
@@ -60,12 +59,7 @@ TEST(DesignUnits, LastRecognisedDesignDecides) {
 
 namespace {
 
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using nimbrel_test::read_file;
 
 // A millimetre design whose root holds one body and places one part.
 class ExportCommand : public ::testing::Test {

@@ -3,14 +3,13 @@
 #include "convert/FusionExporter.h"
 #include "sceneapi/qorSceneapi_oo.h"
 #include "sim/SimApplication.h"
+#include "support/file_bytes.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace {
 
@@ -32,10 +31,7 @@ protected:
         std::string target = path.empty() ? (scratch.path() / "scene.nbs").string() : path;
         application->user_interface_->file_dialog_answers.push_back(target);
         export_scene(context, document);
-        std::ifstream in(target, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return nimbrel_test::read_file(target);
     }
 
     adsk::sim::InstalledApplication application;

@@ -2,6 +2,7 @@
 // whole.
 
 #include "run_program.h"
+#include "support/file_bytes.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
 

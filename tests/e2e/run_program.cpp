@@ -1,8 +1,8 @@
 #include "run_program.h"
+#include "support/file_bytes.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 namespace nimbrel_test {
 
@@ -13,13 +13,6 @@ void append_quoted(std::string& command, const std::string& text) {
 }
 
 } // namespace
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 Finished run(const ScratchDir& scratch, const std::string& program,
              const std::vector<std::string>& arguments) {

@@ -3,7 +3,6 @@
 
 #include "support/scratch_dir.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,5 @@ struct Finished {
 /// Runs `program` with `arguments`, its standard output and error captured in the scratch folder.
 Finished run(const ScratchDir& scratch, const std::string& program,
              const std::vector<std::string>& arguments);
-
-std::string read_file(const std::filesystem::path& path);
 
 } // namespace nimbrel_test

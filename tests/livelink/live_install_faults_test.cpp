@@ -6,13 +6,13 @@
 #include "livelink/live_link_ports.h"
 #include "livelink/live_module.h"
 #include "livelink/registry_fixture.h"
+#include "support/file_bytes.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -45,8 +45,7 @@ TEST(InstallationFaults, ValuesOfTheWrongTypeOrShape) {
 /// A copy of a built module whose header names another machine, so that the system's loader
 /// refuses it as it would a library of the wrong architecture.
 void copy_for_other_machine(const fs::path& from, const fs::path& to) {
-    std::ifstream in(from, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = read_file(from);
     ASSERT_GT(bytes.size(), 0x40u);
     if (bytes.starts_with("\x7f"
                           "ELF")) {

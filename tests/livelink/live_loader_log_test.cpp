@@ -1,14 +1,13 @@
 // The loader's log lines; its own executable, as the log file is opened once per process.
 #include "importers/sceneapi/dev/nimbrellive_loader.h"
 #include "livelink/registry_fixture.h"
+#include "support/file_bytes.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 namespace {
 
@@ -16,12 +15,10 @@ namespace fs = std::filesystem;
 
 /// The log with line numbers, time stamps, pointers and the scratch folder made stable.
 std::string stable_log(const fs::path& scratch) {
-    std::ifstream in(scratch / "resources" / "sceneapi.log", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
     std::u8string root = scratch.u8string();
     // A text-mode file: its lines end in CR LF on Windows.
-    std::string log = std::regex_replace(text.str(), std::regex("\r\n"), "\n");
+    std::string log = std::regex_replace(
+        nimbrel_test::read_file(scratch / "resources" / "sceneapi.log"), std::regex("\r\n"), "\n");
     for (size_t at = log.find(std::string(root.begin(), root.end())); at != std::string::npos;
          at = log.find(std::string(root.begin(), root.end())))
         log.replace(at, root.size(), "@SCRATCH@");

@@ -2,11 +2,11 @@
 
 #include "livelink/registry_install.h"
 #include "platform/unicode.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 namespace nimbrel_test {
 
@@ -38,12 +38,10 @@ void use_registry_text(const std::string& text, const fs::path& scratch) {
 }
 
 void use_registry_fixture(const std::string& name, const fs::path& scratch) {
-    std::ifstream in(fs::path(NIMBREL_SOURCE_DIR) / "tests/fixtures/registry" / name,
-                     std::ios::binary);
-    ASSERT_TRUE(in) << "no registry fixture " << name;
-    std::ostringstream text;
-    text << in.rdbuf();
-    use_registry_text(text.str(), scratch);
+    const std::optional<std::string> text =
+        read_file_if_present(fs::path(NIMBREL_SOURCE_DIR) / "tests/fixtures/registry" / name);
+    ASSERT_TRUE(text) << "no registry fixture " << name;
+    use_registry_text(*text, scratch);
 }
 
 void use_no_registry() {

@@ -5,6 +5,7 @@
 
 #include "platform/unicode.h"
 #include "platform/win32/windows_api.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -78,11 +79,9 @@ void override_hives() {
 }
 
 std::string read_text(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    EXPECT_TRUE(in) << "cannot read " << file;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    const std::optional<std::string> text = read_file_if_present(file);
+    EXPECT_TRUE(text) << "cannot read " << file;
+    return text.value_or("");
 }
 
 /// Writes `text` to `path` and has regedit import it.

@@ -1,6 +1,7 @@
 #include "livelink/registry_fixture.h"
 #include "log/Log.h"
 #include "platform/files.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
 using logging::LogLevel;
+using nimbrel_test::read_file;
 
 // The log file is opened once per process, so every case that writes runs in a child process
 // (a death test that exits normally) and the parent only reads what the child left.
@@ -47,13 +48,6 @@ private:
 
 fs::path log_path(const CaseFolder& scratch) {
     return scratch.path() / "resources/sceneapi.log";
-}
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 /// The log is a text-mode file: its lines end in CR LF on Windows.

@@ -6,6 +6,7 @@
 #include "scene/TriangleObject.h"
 #include "sceneapi/LightFileFactory.h"
 #include "sceneapi/qorSceneapi_oo.h"
+#include "support/file_bytes.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
 
@@ -13,9 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -35,8 +34,7 @@ std::string export_scene(const std::function<void(qor::qorSceneapi_oo&)>& conten
         content(layer);
         factory.close();
     }
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
+    return nimbrel_test::read_file(path);
 }
 
 TEST(SceneFile, WorkedExample) {

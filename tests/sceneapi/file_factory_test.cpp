@@ -1,6 +1,7 @@
 #include "scene_output.h"
 #include "sceneapi/LightFileFactory.h"
 #include "sceneapi/qorSceneapi_oo.h"
+#include "support/file_bytes.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
 
@@ -92,7 +93,7 @@ TEST(FileFactory, WritesTheWorkedExample) {
         factory.close();
         EXPECT_EQ(factory.api(), nullptr);
     }
-    nimbrel_test::expect_golden("sceneapi/worked_example.nbs", read_file(path));
+    nimbrel_test::expect_golden("sceneapi/worked_example.nbs", read_file(fs::u8path(path)));
 }
 
 TEST(FileFactory, FreshSceneHoldsHeaderBannerAndVersionUnindented) {
@@ -104,7 +105,7 @@ TEST(FileFactory, FreshSceneHoldsHeaderBannerAndVersionUnindented) {
         LightFileFactory factory(path);
         qorSceneapi_oo layer(factory);
     }
-    EXPECT_EQ(read_file(utf8(scratch.path() / fs::u8path(name))), fresh_scene);
+    EXPECT_EQ(read_file(scratch.path() / fs::u8path(name)), fresh_scene);
 }
 
 TEST(FileFactory, UnopenablePathRaisesAndSaysWhyOnStandardError) {
@@ -154,8 +155,9 @@ TEST(FileFactory, DashWritesToTheOriginalStandardOutput) {
     const std::string command =
         "(\"" + std::string(STDOUT_SCENE_CHILD) + "\" > \"" + out + "\" 2> \"" + err + "\")";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(read_file(out), "before;" + std::string(fresh_scene) + "\ngroup \"g\" {\n}\n");
-    EXPECT_EQ(read_file(err), "after;closed;");
+    EXPECT_EQ(read_file(fs::u8path(out)),
+              "before;" + std::string(fresh_scene) + "\ngroup \"g\" {\n}\n");
+    EXPECT_EQ(read_file(fs::u8path(err)), "after;closed;");
 }
 
 } // namespace

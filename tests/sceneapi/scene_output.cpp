@@ -1,9 +1,6 @@
 #include "scene_output.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace nimbrel_test {
@@ -24,15 +21,6 @@ std::string scene_output(const std::function<void(qor::qorScene_api_file&)>& cal
     std::fclose(stream);
     bytes.resize(got);
     return bytes;
-}
-
-std::string read_file(const std::string& path) {
-    // A narrow path would be taken in the ANSI code page on Windows.
-    std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())),
-                     std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
 }
 
 } // namespace nimbrel_test

@@ -16,7 +16,4 @@ constexpr unsigned binary_mode = 0x3;
 std::string scene_output(const std::function<void(qor::qorScene_api_file&)>& calls,
                          unsigned mode = export_mode);
 
-/// The file at the UTF-8 `path`, byte for byte; empty when it cannot be read.
-std::string read_file(const std::string& path);
-
 } // namespace nimbrel_test

@@ -1,4 +1,5 @@
 #include "golden.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -23,17 +25,6 @@ constexpr size_t max_reported_lines = 200;
 bool update_requested() {
     const char* flag = std::getenv("NIMBREL_UPDATE_GOLDEN");
     return flag && std::string_view(flag) == "1";
-}
-
-bool read_file(const fs::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
 }
 
 void write_file(const fs::path& path, const std::string& text) {
@@ -170,20 +161,19 @@ void expect_golden(const std::string& relative_path, const std::string& actual) 
         write_file(golden, actual);
         return;
     }
-    std::string expected;
-    const bool found = read_file(golden, expected);
-    if (found && expected == actual) {
+    const std::optional<std::string> expected = read_file_if_present(golden);
+    if (expected == actual) {
         return;
     }
     const fs::path written = fs::path(NIMBREL_BINARY_DIR) / "golden-actual" / relative_path;
     write_file(written, actual);
-    if (!found) {
+    if (!expected) {
         ADD_FAILURE() << "golden file " << golden << " is missing; actual output written to "
                       << written << " (run with NIMBREL_UPDATE_GOLDEN=1 to create it)";
         return;
     }
     ADD_FAILURE() << "output differs from golden file " << golden << "\n"
-                  << line_diff(expected, actual) << "actual output written to " << written
+                  << line_diff(*expected, actual) << "actual output written to " << written
                   << " (run with NIMBREL_UPDATE_GOLDEN=1 to accept it)";
 }
 

@@ -1,20 +1,12 @@
+#include "support/file_bytes.h"
 #include "support/golden.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
-
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
 
 TEST(Golden, MatchingTextPasses) {
     nimbrel_test::expect_golden("support/three_lines.txt", "one\n two\nthree   \n");
@@ -28,8 +20,8 @@ TEST(Golden, MismatchShowsLineDiffAndKeepsActualOutput) {
                             "  two$\n"
                             "-three   $\n"
                             "+three$\n");
-    EXPECT_EQ(read_text(std::filesystem::path(NIMBREL_BINARY_DIR) / "golden-actual" / "support" /
-                        "three_lines.txt"),
+    EXPECT_EQ(nimbrel_test::read_file(std::filesystem::path(NIMBREL_BINARY_DIR) / "golden-actual" /
+                                      "support" / "three_lines.txt"),
               actual);
 }
 
