@@ -101,7 +101,8 @@ public:
         json root;
         try {
             root = json::parse(text, DuplicateKeyCheck(source_));
-        } catch (const json::parse_error& error) {
+        } catch (const json::exception& error) {
+            // Parsing also raises out_of_range, for a number beyond a double.
             std::string message = error.what();
             // The library's own prefix ("[json.exception.parse_error.101] ") says nothing to a
             // user.

@@ -103,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"BadJson", "{\"documents\": [}",
                 "bad.json: bad JSON: parse error at line 1, column 16: syntax error while "
                 "parsing value - unexpected '}'; expected '[', '{', or a literal"},
+        BadFile{"NumberBeyondDouble", "[1e400]",
+                "bad.json: bad JSON: number overflow parsing '1e400'"},
         BadFile{"UnknownComponent", DESIGN(R"({"Base": {"occurrences": [{"component": "Nut"}]}})"),
                 "bad.json: /documents/0/products/0/components/Base/occurrences/0/component: "
                 "unknown component \"Nut\""},
