@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -88,6 +90,18 @@ protected:
         return text.value_or("(no summary)");
     }
 
+    /// A dead renderer's sockets are torn down by the system after the host has seen the reset,
+    /// so its port may answer for a moment longer.
+    bool no_renderer_answers_within(std::chrono::milliseconds limit) const {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!renderers().empty()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
+
     int transfers(const RendererInfo& renderer) const {
         return livestub::transfer_count(livestub::renderer_folder(state_, renderer.process_id));
     }
@@ -134,7 +148,7 @@ TEST_F(LiveLinkEndToEnd, RendererDyingMidTransferLeavesTheHostRunning) {
     Transfer doomed = transfer("Doc", document("Doc", 4'000'000));
     platform::set_environment_variable("NIMBREL_LIVESTUB_DIE_AFTER_BYTES", "");
     ASSERT_TRUE(doomed.connected) << doomed.error;
-    EXPECT_TRUE(renderers().empty());
+    EXPECT_TRUE(no_renderer_answers_within(std::chrono::seconds(10)));
 
     Transfer next = transfer("Doc", document("Doc", 2));
     ASSERT_TRUE(next.connected) << next.error;
