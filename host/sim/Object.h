@@ -1,7 +1,7 @@
 // Reference counting and typed queries shared by every object of the in-memory host.
 #pragma once
 
-#include "adsk/core/Base.h"
+#include "Core/Base.h"
 
 #include <cstring>
 #include <utility>

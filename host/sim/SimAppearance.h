@@ -1,16 +1,16 @@
 // Appearances, their properties, colours and textures in the in-memory host.
 #pragma once
 
-#include "adsk/core/Appearance.h"
-#include "adsk/core/AppearanceTexture.h"
-#include "adsk/core/BooleanProperty.h"
-#include "adsk/core/Color.h"
-#include "adsk/core/ColorProperty.h"
-#include "adsk/core/FilenameProperty.h"
-#include "adsk/core/FloatProperty.h"
-#include "adsk/core/IntegerProperty.h"
-#include "adsk/core/Properties.h"
-#include "adsk/core/StringProperty.h"
+#include "Core/Application/BooleanProperty.h"
+#include "Core/Application/Color.h"
+#include "Core/Application/ColorProperty.h"
+#include "Core/Application/FilenameProperty.h"
+#include "Core/Application/FloatProperty.h"
+#include "Core/Application/IntegerProperty.h"
+#include "Core/Application/Properties.h"
+#include "Core/Application/StringProperty.h"
+#include "Core/Materials/Appearance.h"
+#include "Core/Materials/AppearanceTexture.h"
 #include "sim/Object.h"
 
 #include <string>

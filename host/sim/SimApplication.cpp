@@ -1,6 +1,6 @@
 #include "sim/SimApplication.h"
 
-#include "adsk/host/HostSeams.h"
+#include "HostSeams.h"
 
 namespace adsk::sim {
 namespace {

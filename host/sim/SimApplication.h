@@ -2,9 +2,9 @@
 // it and install it as the running application.
 #pragma once
 
-#include "adsk/core/Application.h"
-#include "adsk/core/GeneralPreferences.h"
-#include "adsk/core/Preferences.h"
+#include "Core/Application/Application.h"
+#include "Core/Application/GeneralPreferences.h"
+#include "Core/Application/Preferences.h"
 #include "sim/SimDesign.h"
 #include "sim/SimGeometry.h"
 #include "sim/SimUserInterface.h"

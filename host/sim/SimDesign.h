@@ -1,10 +1,10 @@
 // Documents, designs, components, occurrences, bodies, faces and meshes of the in-memory host.
 #pragma once
 
-#include "adsk/core/Document.h"
-#include "adsk/core/Products.h"
-#include "adsk/core/UnitsManager.h"
-#include "adsk/fusion/FusionAll.h"
+#include "Core/Application/Document.h"
+#include "Core/Application/Products.h"
+#include "Core/Application/UnitsManager.h"
+#include "Fusion/FusionAll.h"
 #include "sim/Lists.h"
 #include "sim/SimAppearance.h"
 #include "sim/SimGeometry.h"

@@ -1,11 +1,11 @@
 // Points, vectors, matrices and the camera of the in-memory host.
 #pragma once
 
-#include "adsk/core/Camera.h"
-#include "adsk/core/Matrix3D.h"
-#include "adsk/core/Point3D.h"
-#include "adsk/core/Vector3D.h"
-#include "adsk/core/Viewport.h"
+#include "Core/Application/Camera.h"
+#include "Core/Application/Viewport.h"
+#include "Core/Geometry/Matrix3D.h"
+#include "Core/Geometry/Point3D.h"
+#include "Core/Geometry/Vector3D.h"
 #include "sim/Object.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 // The process's application, as the in-memory host installed it.
-#include "adsk/core/Application.h"
-#include "adsk/host/HostSeams.h"
+#include "Core/Application/Application.h"
+#include "HostSeams.h"
 
 namespace adsk {
 namespace {

@@ -1,6 +1,6 @@
 // Handler base: remembers the events that hold the handler so that destroying it detaches it.
-#include "adsk/core/EventHandler.h"
-#include "adsk/host/HostSeams.h"
+#include "Core/Application/EventHandler.h"
+#include "HostSeams.h"
 
 #include <algorithm>
 #include <vector>

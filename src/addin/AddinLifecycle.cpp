@@ -2,12 +2,8 @@
 
 #include "addin/CommandHandlers.h"
 #include "addin/CommandRegistration.h"
-#include "adsk/core/Application.h"
-#include "adsk/core/CommandDefinitions.h"
-#include "adsk/core/Toolbars.h"
-#include "adsk/core/UserInterface.h"
-#include "adsk/core/Workspaces.h"
 #include "convert/FusionExporter.h"
+#include <Core/CoreAll.h>
 
 using namespace adsk::core;
 

@@ -2,14 +2,8 @@
 
 #include "addin/ExportCommand.h"
 #include "addin/RenderCommand.h"
-#include "adsk/core/Command.h"
-#include "adsk/core/CommandCreatedEventArgs.h"
-#include "adsk/core/CommandEvent.h"
-#include "adsk/core/CommandEventArgs.h"
-#include "adsk/core/CommandInputs.h"
-#include "adsk/core/Document.h"
-#include "adsk/core/Event.h"
 #include "convert/FusionExporter.h"
+#include <Core/CoreAll.h>
 
 using namespace adsk::core;
 

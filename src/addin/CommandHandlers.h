@@ -1,8 +1,7 @@
 // The handlers the host calls when one of the add-in's commands is created or executed.
 #pragma once
 
-#include "adsk/core/CommandCreatedEventHandler.h"
-#include "adsk/core/CommandEventHandler.h"
+#include <Core/CoreAll.h>
 
 /// Runs the render command on the active document.
 class NBRenderCommandExecutedHandler final : public adsk::core::CommandEventHandler {

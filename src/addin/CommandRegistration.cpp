@@ -1,16 +1,7 @@
 #include "addin/CommandRegistration.h"
 
 #include "addin/CommandHandlers.h"
-#include "adsk/core/CommandControl.h"
-#include "adsk/core/CommandCreatedEvent.h"
-#include "adsk/core/CommandCreatedEventHandler.h"
-#include "adsk/core/CommandDefinition.h"
-#include "adsk/core/Toolbar.h"
-#include "adsk/core/ToolbarControl.h"
-#include "adsk/core/ToolbarControls.h"
-#include "adsk/core/ToolbarPanel.h"
-#include "adsk/core/ToolbarPanels.h"
-#include "adsk/core/Workspace.h"
+#include <Core/CoreAll.h>
 
 using namespace adsk::core;
 

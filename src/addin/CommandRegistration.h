@@ -1,9 +1,7 @@
 // The add-in's three commands: their texts, and placing their controls in the host.
 #pragma once
 
-#include "adsk/core/CommandDefinitions.h"
-#include "adsk/core/Toolbars.h"
-#include "adsk/core/Workspaces.h"
+#include <Core/CoreAll.h>
 
 #include <string>
 

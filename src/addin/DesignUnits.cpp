@@ -1,10 +1,8 @@
 #include "addin/DesignUnits.h"
 
-#include "adsk/core/Product.h"
-#include "adsk/core/Products.h"
-#include "adsk/core/UnitsManager.h"
-#include "adsk/fusion/Design.h"
 #include "convert/FusionExporter.h"
+#include <Core/CoreAll.h>
+#include <Fusion/FusionAll.h>
 
 #include <utility>
 

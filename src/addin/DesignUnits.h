@@ -1,7 +1,7 @@
 // The design's length unit as the two factors every command works with.
 #pragma once
 
-#include "adsk/core/Document.h"
+#include <Core/CoreAll.h>
 
 #include <optional>
 #include <string>

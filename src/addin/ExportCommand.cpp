@@ -1,12 +1,12 @@
 #include "addin/ExportCommand.h"
 
 #include "addin/DesignUnits.h"
-#include "adsk/core/FileDialog.h"
 #include "convert/FusionExporter.h"
 #include "scene/DefaultRTModule.h"
 #include "scene/QorGroup.h"
 #include "sceneapi/LightFileFactory.h"
 #include "sceneapi/qorSceneapi_oo.h"
+#include <Core/CoreAll.h>
 
 #include <memory>
 #include <utility>

@@ -1,7 +1,7 @@
 // "Export to Nimbrel .nbs": the active document written as a text scene file the user picks.
 #pragma once
 
-#include "adsk/core/Document.h"
+#include <Core/CoreAll.h>
 
 class FusionExporter;
 

@@ -1,10 +1,6 @@
 #include "addin/RenderCommand.h"
 
 #include "addin/DesignUnits.h"
-#include "adsk/core/Application.h"
-#include "adsk/core/GeneralPreferences.h"
-#include "adsk/core/Preferences.h"
-#include "adsk/core/UserInterface.h"
 #include "convert/ActiveCamera.h"
 #include "convert/DocumentName.h"
 #include "convert/FusionExporter.h"
@@ -13,6 +9,7 @@
 #include "scene/DefaultRTModule.h"
 #include "scene/QorGroup.h"
 #include "sceneapi/qorSceneapi_oo.h"
+#include <Core/CoreAll.h>
 
 #include <cstdio>
 #include <memory>

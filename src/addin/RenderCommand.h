@@ -1,7 +1,7 @@
 // "Render in Nimbrel 7": the active document sent over the live link to a running renderer.
 #pragma once
 
-#include "adsk/core/Document.h"
+#include <Core/CoreAll.h>
 
 class FusionExporter;
 namespace qor {

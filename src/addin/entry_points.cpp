@@ -1,6 +1,6 @@
 // The two functions the host looks up by their plain names when it starts and stops the add-in.
 #include "addin/AddinLifecycle.h"
-#include "adsk/core/OSMacros.h"
+#include <Core/CoreAll.h>
 
 extern "C" XI_EXPORT bool run(const char* /*context*/) {
     return start_addin();

@@ -1,11 +1,8 @@
 #include "convert/ActiveCamera.h"
 
-#include "adsk/core/Camera.h"
-#include "adsk/core/Point3D.h"
-#include "adsk/core/Vector3D.h"
-#include "adsk/core/Viewport.h"
 #include "convert/FusionExporter.h"
 #include "scene/LightCamera.h"
+#include <Core/CoreAll.h>
 
 #include <memory>
 
@@ -15,7 +12,7 @@ namespace {
 
 template <class T> Ptr<T> required(Ptr<T> handle) {
     if (!handle)
-        throw ApiError();
+        throw std::exception();
     return handle;
 }
 

@@ -1,12 +1,11 @@
 #include "convert/BodyConversion.h"
 
-#include "adsk/fusion/MeshManager.h"
-#include "adsk/fusion/TriangleMeshList.h"
 #include "convert/FaceAppearance.h"
 #include "convert/FusionExporter.h"
 #include "convert/FusionMaterial.h"
 #include "scene/QorGroup.h"
 #include "scene/TriangleObject.h"
+#include <Fusion/FusionAll.h>
 
 #include <map>
 #include <optional>

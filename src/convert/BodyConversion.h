@@ -2,9 +2,8 @@
 // holding the host's display meshes of the faces that carry that appearance.
 #pragma once
 
-#include "adsk/core/Appearance.h"
-#include "adsk/fusion/BRepBody.h"
-#include "adsk/fusion/TriangleMesh.h"
+#include <Core/CoreAll.h>
+#include <Fusion/FusionAll.h>
 
 #include <memory>
 

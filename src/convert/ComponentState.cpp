@@ -1,8 +1,8 @@
 #include "convert/ComponentState.h"
 
-#include "adsk/core/Appearance.h"
-#include "adsk/fusion/FusionAll.h"
 #include "convert/FaceAppearance.h"
+#include <Core/CoreAll.h>
+#include <Fusion/FusionAll.h>
 
 #include <utility>
 #include <vector>

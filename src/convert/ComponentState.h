@@ -1,7 +1,7 @@
 // What the change detection remembers of one visit of a component.
 #pragma once
 
-#include "adsk/core/Memory.h"
+#include <Core/CoreAll.h>
 
 #include <map>
 #include <set>

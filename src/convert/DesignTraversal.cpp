@@ -1,15 +1,11 @@
 // The document's designs as a tree of groups, carrying bodies only for new or changed components.
 
-#include "adsk/core/Matrix3D.h"
-#include "adsk/core/Products.h"
-#include "adsk/fusion/BRepBodies.h"
-#include "adsk/fusion/Design.h"
-#include "adsk/fusion/Occurrence.h"
-#include "adsk/fusion/Occurrences.h"
 #include "convert/BodyConversion.h"
 #include "convert/DocumentName.h"
 #include "convert/FusionExporter.h"
 #include "scene/QorGroup.h"
+#include <Core/CoreAll.h>
+#include <Fusion/FusionAll.h>
 
 using adsk::core::Ptr;
 

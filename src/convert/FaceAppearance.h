@@ -2,10 +2,8 @@
 // passes down.
 #pragma once
 
-#include "adsk/core/Appearance.h"
-#include "adsk/fusion/BRepBody.h"
-#include "adsk/fusion/BRepFace.h"
-#include "adsk/fusion/BRepFaces.h"
+#include <Core/CoreAll.h>
+#include <Fusion/FusionAll.h>
 
 #include <cstddef>
 #include <utility>

@@ -1,12 +1,9 @@
 // The conversion context: what both commands share from one click to the next.
 #pragma once
 
-#include "adsk/core/Appearance.h"
-#include "adsk/core/Application.h"
-#include "adsk/core/Document.h"
-#include "adsk/core/UserInterface.h"
-#include "adsk/fusion/Component.h"
 #include "convert/ComponentState.h"
+#include <Core/CoreAll.h>
+#include <Fusion/FusionAll.h>
 
 #include <map>
 #include <memory>

@@ -1,12 +1,8 @@
 #include "convert/FusionMaterial.h"
 
-#include "adsk/core/AppearanceTexture.h"
-#include "adsk/core/Color.h"
-#include "adsk/core/ColorProperty.h"
-#include "adsk/core/FilenameProperty.h"
-#include "adsk/core/Properties.h"
 #include "sceneapi/qorSceneapi_oo.h"
 #include "sceneapi/value_codes.h"
+#include <Core/CoreAll.h>
 
 #include <cstring>
 

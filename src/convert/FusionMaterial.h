@@ -2,9 +2,8 @@
 // image texture, that image driving the colour.
 #pragma once
 
-#include "adsk/core/Appearance.h"
-#include "adsk/core/Property.h"
 #include "scene/Material.h"
+#include <Core/CoreAll.h>
 
 #include <array>
 #include <string>

@@ -86,7 +86,7 @@ TEST_F(RenderCommandLink, NoConnectionShowsTheReasonAndLeavesTheContextAsItWas) 
 
 TEST_F(RenderCommandLink, NoConnectionAndNoUserInterfaceRaisesTheHostsError) {
     context.user_interface = nullptr;
-    EXPECT_THROW(render({no_renderer}, false), adsk::core::ApiError);
+    EXPECT_THROW(render({no_renderer}, false), std::exception);
 }
 
 } // namespace

@@ -141,7 +141,7 @@ TEST_F(BodyConversion, EveryDisplayMeshOfAFaceBecomesANodeNamedAfterTheBody) {
 TEST_F(BodyConversion, MissingDisplayMeshRaisesTheHostError) {
     auto face = body->add_face(appearance("A"));
     face->mesh_manager_->display_meshes_->items.push_back(nullptr);
-    EXPECT_THROW(convert(), adsk::core::ApiError);
+    EXPECT_THROW(convert(), std::exception);
 }
 
 TEST(TriangleMeshConversion, ScalesCoordinatesOnlyAndKeepsTheWinding) {

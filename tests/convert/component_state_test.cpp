@@ -135,17 +135,17 @@ TEST_F(ComponentStateOf, RecordsMeasuresAppearancesBodiesAndChildren) {
 }
 
 TEST_F(ComponentStateOf, MissingHostObjectsRaiseTheEmptyError) {
-    EXPECT_THROW(ComponentState::of(nullptr, nullptr, true), core::ApiError);
+    EXPECT_THROW(ComponentState::of(nullptr, nullptr, true), std::exception);
 
     auto body = part->add_body("Plate");
     body->add_face();
     body->faces_->items.push_back(nullptr);
-    EXPECT_THROW(ComponentState::of(part, a1, true), core::ApiError);
+    EXPECT_THROW(ComponentState::of(part, a1, true), std::exception);
     body->faces_->items.pop_back();
     EXPECT_NO_THROW(ComponentState::of(part, a1, true));
 
     part->physical_properties_ = nullptr;
-    EXPECT_THROW(ComponentState::of(part, a1, true), core::ApiError);
+    EXPECT_THROW(ComponentState::of(part, a1, true), std::exception);
 }
 
 } // namespace

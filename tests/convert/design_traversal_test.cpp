@@ -262,6 +262,6 @@ TEST_F(Traversal, MissingComponentRaisesAndLeavesSentStates) {
     build();
     auto before = context.sent_states.size();
     design->root_->add_occurrence(nullptr);
-    EXPECT_THROW(build(), adsk::core::ApiError);
+    EXPECT_THROW(build(), std::exception);
     EXPECT_EQ(context.sent_states.size(), before);
 }

@@ -50,7 +50,7 @@ TEST_F(FusionExporterTest, ACommandAfterStopFindsNoUserInterface) {
     FusionExporter::held_application = app.application;
     FusionExporter& context = FusionExporter::instance();
     EXPECT_FALSE(context.user_interface);
-    EXPECT_THROW(context.user_interface->createFileDialog(), core::ApiError);
+    EXPECT_THROW(context.user_interface->createFileDialog(), std::exception);
     EXPECT_EQ(context.application, app.application);
 }
 

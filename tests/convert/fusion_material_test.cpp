@@ -73,7 +73,7 @@ TEST(FusionMaterial, ALaterImageWithoutFileNameClearsTheTexture) {
 TEST(FusionMaterial, MissingPropertyRaisesTheHostError) {
     auto broken = appearance();
     broken->properties_->items.push_back(nullptr);
-    EXPECT_THROW(FusionMaterial{broken}, adsk::core::ApiError);
+    EXPECT_THROW(FusionMaterial{broken}, std::exception);
 }
 
 TEST(FusionMaterial, UntexturedShaderGraph) {

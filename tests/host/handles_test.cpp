@@ -1,26 +1,26 @@
 // Counted handles, typed queries, the empty error and the geometry the in-memory host gives out.
 #include "sim/SimApplication.h"
 
-#include "adsk/core/CommandEventHandler.h"
+#include "Core/UserInterface/CommandEventHandler.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <typeinfo>
 
 using namespace adsk;
 using core::Ptr;
 
-TEST(Ptr, DereferencingNullThrowsTheEmptyError) {
+TEST(Ptr, DereferencingNullThrowsAPlainException) {
     Ptr<core::Application> none;
     try {
         none->activeDocument();
         FAIL() << "no exception";
     } catch (const std::exception& error) {
-        EXPECT_NE(dynamic_cast<const core::ApiError*>(&error), nullptr);
-        EXPECT_STREQ(error.what(), "");
+        EXPECT_TRUE(typeid(error) == typeid(std::exception));
     }
-    EXPECT_THROW(*none, core::ApiError);
+    EXPECT_THROW(*none, std::exception);
     EXPECT_FALSE(none);
     EXPECT_TRUE(none == nullptr);
 }

@@ -39,8 +39,6 @@ constexpr const char* usage = "usage: fusionsim export DESIGN.json OUTPUT.nbs\n"
 void click_control(AddinHost& host, const std::string& control_id) {
     try {
         host.click(control_id);
-    } catch (const adsk::core::ApiError&) {
-        throw adsk::core::ApiError();
     } catch (const std::exception& error) {
         throw std::runtime_error(error.what());
     }
@@ -139,8 +137,6 @@ int main(int argc, char** argv) {
         return render_command(std::vector<std::string>(argv + 2, argv + argc));
     } catch (const adsk::sim::DesignFileError& error) {
         std::cerr << "fusionsim: " << error.what() << "\n";
-    } catch (const adsk::core::ApiError&) {
-        std::cerr << "fusionsim: the " << command << " needed an object the host could not give\n";
     } catch (const std::exception& error) {
         std::cerr << "fusionsim: " << command << " failed: " << error.what() << "\n";
     }

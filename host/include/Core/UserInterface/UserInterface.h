@@ -1,0 +1,30 @@
+// The application's user interface: commands, toolbars, workspaces and dialogs.
+#pragma once
+
+#include "Core/Base.h"
+#include "Core/CoreTypeDefs.h"
+
+#include <string>
+
+namespace adsk::core {
+
+class CommandDefinitions;
+class FileDialog;
+class Toolbars;
+class Workspaces;
+
+class UserInterface : public Base {
+public:
+    ADSK_HOST_CLASS(core, UserInterface)
+
+    /// Modal; returns the button that closed the box.
+    virtual DialogResults messageBox(const std::string& text, const std::string& title = "",
+                                     MessageBoxButtonTypes buttons = OKButtonType,
+                                     MessageBoxIconTypes icon = NoIconIconType) const = 0;
+    virtual Ptr<FileDialog> createFileDialog() = 0;
+    virtual Ptr<CommandDefinitions> commandDefinitions() const = 0;
+    virtual Ptr<Toolbars> toolbars() const = 0;
+    virtual Ptr<Workspaces> workspaces() const = 0;
+};
+
+} // namespace adsk::core
