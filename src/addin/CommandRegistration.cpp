@@ -1,14 +1,12 @@
 #include "addin/CommandRegistration.h"
 
 #include "addin/CommandHandlers.h"
+#include "importers/sceneapi/livelink/renderer_versions.h"
 #include <Core/CoreAll.h>
 
 using namespace adsk::core;
 
 namespace {
-
-/// The renderer version the command texts name.
-constexpr int renderer_version = 7;
 
 enum class Placement {
     placed_or_kept,
@@ -70,7 +68,8 @@ void register_commands(const Ptr<CommandDefinitions>& definitions, const Ptr<Too
                        const Ptr<Workspaces>& workspaces,
                        RenderCommandCreatedHandler& render_handler,
                        ExportCommandCreatedHandler& export_handler) {
-    const CommandTable table = command_table(std::to_string(renderer_version));
+    const CommandTable table =
+        command_table(std::to_string(qor::renderer_versions::named_in_commands));
 
     Ptr<ToolbarControls> toolbar_controls = toolbars->itemById("QAT")->controls();
     place_control(toolbar_controls, definitions, table.render_on_toolbar, render_handler);

@@ -5,6 +5,7 @@
 #include "convert/DocumentName.h"
 #include "convert/FusionExporter.h"
 #include "importers/sceneapi/livelink/RepeatLinkFactory.h"
+#include "importers/sceneapi/livelink/renderer_versions.h"
 #include "platform/process.h"
 #include "scene/DefaultRTModule.h"
 #include "scene/QorGroup.h"
@@ -19,9 +20,6 @@
 using adsk::core::Ptr;
 
 namespace {
-
-constexpr int min_renderer_major = 7;
-constexpr int max_renderer_major = 8;
 
 std::string client_identification() {
     char text[256] = {};
@@ -57,7 +55,8 @@ void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document) {
 
 void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
                   qor::RepeatLinkFactory& factory) {
-    factory.set_version_range(min_renderer_major, max_renderer_major);
+    factory.set_version_range(qor::renderer_versions::render_command.min,
+                              qor::renderer_versions::render_command.max);
     factory.set_model_set_name(clean_document_name(document->name()));
     factory.set_accept_any_instance(false);
 

@@ -1,6 +1,7 @@
 #include "log/Output2FILE.h"
 
 #include "importers/sceneapi/livelink/InstallRegistry.h"
+#include "importers/sceneapi/livelink/renderer_versions.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -29,7 +30,8 @@ std::FILE* Output2FILE::stream_ = nullptr;
 std::FILE* Output2FILE::logFile() {
     if (stream_)
         return stream_;
-    std::wstring folder = qor::install_registry().resource_folder(5, 20);
+    std::wstring folder = qor::install_registry().resource_folder(
+        qor::renderer_versions::any_installation.min, qor::renderer_versions::any_installation.max);
     if (folder.empty())
         return nullptr;
     std::wstring path = platform::join_path(folder, L"sceneapi.log");

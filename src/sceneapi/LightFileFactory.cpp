@@ -1,6 +1,7 @@
 #include "sceneapi/LightFileFactory.h"
 #include "platform/files.h"
 #include "platform/unicode.h"
+#include "sceneapi/scene_file_stamps.h"
 
 #include <stdexcept>
 
@@ -25,10 +26,8 @@ qorScene_api* LightFileFactory::api() {
 }
 
 void LightFileFactory::write_header(qorSceneapi_oo&) {
-    writer_->raw_text("//---qorath:dal:7---\n");
-    writer_->raw_text("//---import:dal:1---\n");
-    writer_->raw_text("//---id:1---\n");
-    writer_->raw_text("// This is a Nimbrel scene file\n\n");
+    for (const char* line : scene_file_stamps::header_lines)
+        writer_->raw_text(line);
 }
 
 void LightFileFactory::close() {

@@ -81,7 +81,7 @@ public:
     virtual void raw_text(const char* text) = 0;
     /// Bit 0x2: binary number arrays; bit 0x400000: no indentation. Returns the binary flag.
     virtual bool set_mode(unsigned mode) = 0;
-    /// -1 stands for 8.
+    /// -1 stands for `scene_file_stamps::unspecified_format_version`.
     virtual void version(int version) = 0;
     virtual void reserved_void_op2() = 0;
     virtual void progress(const char* text, float fraction) = 0;

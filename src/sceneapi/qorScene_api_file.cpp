@@ -1,5 +1,6 @@
 #include "sceneapi/qorScene_api_file.h"
 #include "sceneapi/number_format.h"
+#include "sceneapi/scene_file_stamps.h"
 #include "sceneapi/value_codes.h"
 
 #include <bit>
@@ -886,7 +887,8 @@ bool qorScene_api_file::set_mode(unsigned mode) {
 
 void qorScene_api_file::version(int version) {
     format_buffer_.assign("version ");
-    append_decimal(format_buffer_, version == -1 ? 8 : version);
+    append_decimal(format_buffer_,
+                   version == -1 ? scene_file_stamps::unspecified_format_version : version);
     format_buffer_ += "\n\n";
     write_indented(format_buffer_);
 }

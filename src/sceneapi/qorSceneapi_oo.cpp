@@ -1,14 +1,11 @@
 #include "sceneapi/qorSceneapi_oo.h"
+#include "sceneapi/scene_file_stamps.h"
 #include "sceneapi/value_codes.h"
 
 #include <stdexcept>
 
 namespace qor {
 namespace {
-
-// The object layer's own version and build stamp, fixed so that scene files are reproducible.
-constexpr const char* banner = "Nimbrel SceneApi oo 9.1.3  (built Tue Apr 30 15:11:26 2019)";
-constexpr int format_version = 9;
 
 template <typename T> array_value array_of(const std::vector<T>& values, size_t per_element = 1) {
     return {values.data(), static_cast<uint32_t>(values.size() / per_element)};
@@ -22,8 +19,8 @@ qorSceneapi_oo::qorSceneapi_oo(LightFactory& factory) : factory_(&factory) {
         return;
     }
     factory.write_header(*this);
-    api_->print(banner);
-    api_->version(format_version);
+    api_->print(scene_file_stamps::banner);
+    api_->version(scene_file_stamps::format_version);
 }
 
 qorSceneapi_oo::~qorSceneapi_oo() = default;

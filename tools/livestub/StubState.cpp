@@ -1,6 +1,7 @@
 #include "StubState.h"
 
 #include "importers/sceneapi/livelink/InstallRegistry.h"
+#include "importers/sceneapi/livelink/renderer_versions.h"
 #include "platform/clock.h"
 #include "platform/socket.h"
 #include "platform/unicode.h"
@@ -71,7 +72,8 @@ void replace_all(std::string& text, std::string_view from, const std::string& to
 fs::path state_folder() {
     if (const char* variable = std::getenv("NIMBREL_LIVESTUB_STATE"); variable && *variable)
         return fs::path(variable);
-    std::wstring resources = qor::install_registry().resource_folder(5, 20);
+    std::wstring resources = qor::install_registry().resource_folder(
+        qor::renderer_versions::any_installation.min, qor::renderer_versions::any_installation.max);
     if (resources.empty())
         return {};
     std::string utf8 = platform::utf16_to_utf8(resources);

@@ -4,6 +4,7 @@
 #include "StubState.h"
 
 #include "importers/sceneapi/livelink/InstallRegistry.h"
+#include "importers/sceneapi/livelink/renderer_versions.h"
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "platform/socket.h"
@@ -130,7 +131,8 @@ int main() {
         return 1;
     }
     int major_version = kDefaultMajorVersion;
-    qor::install_registry().bin_folder(major_version, 5, 20);
+    qor::install_registry().bin_folder(major_version, qor::renderer_versions::any_installation.min,
+                                       qor::renderer_versions::any_installation.max);
 
     Renderer renderer(state, std::move(listener), major_version);
     if (!renderer.announce()) {

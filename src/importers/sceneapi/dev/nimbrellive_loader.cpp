@@ -1,6 +1,7 @@
 #include "importers/sceneapi/dev/nimbrellive_loader.h"
 
 #include "importers/sceneapi/livelink/InstallRegistry.h"
+#include "importers/sceneapi/livelink/renderer_versions.h"
 #include "log/Log.h"
 #include "platform/paths.h"
 #include "platform/unicode.h"
@@ -18,7 +19,9 @@ LiveLoader::~LiveLoader() {
 
 std::vector<std::wstring> live_library_candidates(const std::wstring& bin_folder, int major_version,
                                                   const std::wstring& fallback_folder) {
-    std::wstring base = major_version >= 6 ? L"qornimbrellive6_" : L"qornimbrellive";
+    std::wstring base = major_version >= renderer_versions::versioned_library_name_from
+                            ? L"qornimbrellive6_"
+                            : L"qornimbrellive";
     std::vector<std::wstring> candidates;
     for (const std::wstring* folder : {&bin_folder, &fallback_folder}) {
         if (folder->empty())

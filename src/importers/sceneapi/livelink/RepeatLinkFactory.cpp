@@ -30,10 +30,6 @@ constexpr int kHighestPort = 65535;
 /// The live library is told whether a port came from the renderer itself or from a registry scan.
 constexpr int kReportedPortMode = 4;
 constexpr int kScannedPortMode = 1;
-/// The configured ports are read from whichever installation is newest, not only the accepted
-/// range.
-constexpr int kConfiguredPortsMinMajor = 5;
-constexpr int kConfiguredPortsMaxMajor = 20;
 
 /// The document's first element; null for text that is not well-formed XML.
 const tinyxml2::XMLElement* parse_root(tinyxml2::XMLDocument& document, const char* text) {
@@ -166,8 +162,10 @@ std::string RepeatLinkFactory::connect() {
 bool RepeatLinkFactory::connect_to_configured_ports(qorScene_api& api) {
     int first = -1;
     int last = -1;
-    int status =
-        services_->live_link_ports(kConfiguredPortsMinMajor, kConfiguredPortsMaxMajor, first, last);
+    // The configured ports are read from whichever installation is newest, not only from the
+    // accepted range.
+    int status = services_->live_link_ports(renderer_versions::any_installation.min,
+                                            renderer_versions::any_installation.max, first, last);
     if (status < -1 || first > last)
         return false;
     // Only ports a socket can have: a registry range reaching far past them would otherwise
@@ -201,8 +199,10 @@ RepeatLinkFactory::Instance RepeatLinkFactory::find_instance(qorQuery_api& query
         tinyxml2::XMLDocument document;
         // A scene answer without a root reads as no scene at all.
         if (const tinyxml2::XMLElement* root = parse_root(document, query.scene_info())) {
-            int depth = instance.major_version < 7 ? 3 : 4;
-            bool named = !model_set_name_.empty() && holds_model_set(*root, model_set_name_, depth);
+            bool named =
+                !model_set_name_.empty() &&
+                holds_model_set(*root, model_set_name_,
+                                renderer_versions::model_set_search_depth(instance.major_version));
             if (named && instance.major_version > by_name.major_version)
                 by_name = instance;
             if (accept_any_instance_ && instance.major_version > any.major_version)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "importers/sceneapi/livelink/LiveLinkServices.h"
+#include "importers/sceneapi/livelink/renderer_versions.h"
 #include "sceneapi/LightFactory.h"
 
 #include <cstdint>
@@ -55,8 +56,8 @@ private:
     int query_attempts_;
     int pause_ms_;
     qorScene_api* scene_api_ = nullptr;
-    int min_major_ = 7;
-    int max_major_ = 20;
+    int min_major_ = renderer_versions::connection_default.min;
+    int max_major_ = renderer_versions::connection_default.max;
     std::string model_set_name_;
     bool accept_any_instance_ = false;
     bool matched_model_set_ = false;
