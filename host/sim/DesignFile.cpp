@@ -226,6 +226,14 @@ private:
 
     long long integer(const json& value, const std::string& place, long long lowest,
                       long long highest) const {
+        if (value.is_number_float()) {
+            // The type's name alone ("number") reads as if a number were fine.
+            const double v = value.get<double>();
+            fail(place, "expected an integer, found " + value.dump() +
+                            (v == std::trunc(v)
+                                 ? " (an integer is written without a decimal point or exponent)"
+                                 : ""));
+        }
         if (!value.is_number_integer())
             fail(place, "expected an integer, found " + std::string(value.type_name()));
         bool in_range;

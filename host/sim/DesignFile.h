@@ -10,7 +10,8 @@
 namespace adsk::sim {
 
 // The file is one JSON object; every field but the ones marked required may be left out, and an
-// unknown field is an error. Lengths are host centimetres.
+// unknown field is an error. Lengths are host centimetres. docs/design-files.md describes every
+// field for users of the files.
 //   "documents": [document...]      the first is active unless "active_document" gives an index
 //                                   or null for none
 //   "appearances": {key: {"id": text (the key), "name": text (the id), "properties": [...]}}

@@ -119,7 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
             "IndexNotInteger",
             DESIGN(R"({"Base": {"bodies": [{"faces": [{"meshes": [{"indices": [0, 1.5]}]}]}]}})"),
             "bad.json: /documents/0/products/0/components/Base/bodies/0/faces/0/meshes/0/"
-            "indices/1: expected an integer, found number"},
+            "indices/1: expected an integer, found 1.5"},
+        BadFile{"WholeNumberWithPoint", R"({"up_axis": 1.0})",
+                "bad.json: /up_axis: expected an integer, found 1.0 (an integer is written without "
+                "a decimal point or exponent)"},
+        BadFile{"IntegerAsText", R"({"up_axis": "1"})",
+                "bad.json: /up_axis: expected an integer, found string"},
         BadFile{
             "CoordinateTooLarge",
             DESIGN(R"({"Base": {"bodies": [{"faces": [{"meshes": [{"coordinates": [1e39]}]}]}]}})"),
