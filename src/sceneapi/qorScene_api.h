@@ -14,7 +14,12 @@ struct array_value {
     uint32_t count;
 };
 
-/// The virtual slot order below is a binary interface shared with the live library: never reorder.
+/// The virtual slot order below is a binary interface shared with the live library: never reorder,
+/// and never overload an operation, which Microsoft's ABI would move beside its namesake.
+/// The renderer's live library is built with Microsoft's compiler, so its layout is Microsoft's:
+/// the destructor fills slot 0 (the scalar deleting destructor) and each operation follows in
+/// declaration order from slot 1. Under the Itanium ABI of our GCC and mingw-w64 builds the
+/// destructor fills two slots and the operations start at slot 2.
 class qorScene_api {
 public:
     virtual ~qorScene_api() {}

@@ -7,7 +7,10 @@
 namespace qor {
 
 /// The virtual slot order below is a binary interface shared with the live library: never reorder.
-/// The objects it returns stay valid until the root is deleted, and belong to the library.
+/// The renderer's live library is built with Microsoft's compiler, so its layout is Microsoft's:
+/// the destructor in slot 0, scene_api in 1, query_api in 2 (under the Itanium ABI of our GCC and
+/// mingw-w64 builds the destructor fills slots 0 and 1). The objects it returns stay valid until
+/// the root is deleted, and belong to the library.
 class qorLive {
 public:
     /// Deleting the root releases everything the library made; done before the library is freed.

@@ -6,6 +6,8 @@
 namespace qor {
 
 /// The virtual slot order below is a binary interface shared with the live library: never reorder.
+/// With no virtual destructor, every ABI puts instance_list in slot 0 and each operation after it
+/// in declaration order; the renderer's live library has Microsoft's layout, which is that one.
 /// Texts are narrow, owned by the library and valid until the next call on this object.
 class qorQuery_api {
 public:
