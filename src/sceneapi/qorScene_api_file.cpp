@@ -2,7 +2,9 @@
 #include "sceneapi/number_format.h"
 #include "sceneapi/scene_file_stamps.h"
 #include "sceneapi/value_codes.h"
+#include "sceneapi/value_encoding.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -24,18 +26,8 @@ constexpr unsigned binary_arrays_bit = 0x2;
 constexpr unsigned no_indentation_bit = 0x400000;
 // Text arrays are formatted in pieces of this size, each handed to the stream in one write.
 constexpr size_t array_chunk = 1 << 20;
-// Strictly inside this range a float keeps its text; outside (and NaN) it is written as -1.
-constexpr double float_limit = 3.4028234663852886e+38;
 
-template <typename T> T load(const void* base, size_t index = 0) {
-    T value;
-    std::memcpy(&value, static_cast<const char*>(base) + index * sizeof(T), sizeof(T));
-    return value;
-}
-
-double in_float_range(double value) {
-    return value > -float_limit && value < float_limit ? value : -1.0;
-}
+using value_encoding::load;
 
 bool needs_hex(std::string_view text) {
     for (const char c : text) {
@@ -51,11 +43,6 @@ std::string_view text_or_empty(const char* text) {
     return text ? std::string_view(text) : "";
 }
 
-void append_general(std::string& out, double value) {
-    char digits[number_format::max_length];
-    out.append(digits, number_format::general(digits, value));
-}
-
 void append_decimal(std::string& out, int32_t value) {
     char digits[number_format::max_length];
     out.append(digits, number_format::decimal(digits, value));
@@ -64,124 +51,6 @@ void append_decimal(std::string& out, int32_t value) {
 void append_unsigned(std::string& out, uint32_t value) {
     char digits[number_format::max_length];
     out.append(digits, number_format::unsigned_decimal(digits, value));
-}
-
-void append_fixed16(std::string& out, double value) {
-    char digits[number_format::max_length];
-    out.append(digits, number_format::fixed16(digits, value));
-}
-
-void append_number(std::string& out, double value) {
-    append_general(out, value);
-}
-
-void append_number(std::string& out, int32_t value) {
-    append_decimal(out, value);
-}
-
-/// `count` values of type T separated by single spaces; floats are widened to double.
-template <typename T> void append_list(std::string& out, const void* value, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        if (i > 0) {
-            out += ' ';
-        }
-        append_number(out, load<T>(value, i));
-    }
-}
-
-/// The text of one scalar value; false for codes that write nothing.
-bool append_scalar(std::string& out, int type, const void* value) {
-    switch (type) {
-    case value_code::float3:
-        append_list<float>(out, value, 3);
-        return true;
-    case value_code::float4:
-    case value_code::float4_b:
-        append_list<float>(out, value, 4);
-        return true;
-    case value_code::float2:
-        append_list<float>(out, value, 2);
-        return true;
-    case value_code::float1:
-        append_general(out, in_float_range(load<float>(value)));
-        return true;
-    case value_code::double1:
-        append_fixed16(out, load<double>(value));
-        return true;
-    case value_code::double3:
-        append_list<double>(out, value, 3);
-        return true;
-    case value_code::int1:
-    case value_code::int1_b:
-        append_list<int32_t>(out, value, 1);
-        return true;
-    case value_code::int2:
-        append_list<int32_t>(out, value, 2);
-        return true;
-    case value_code::int3:
-        append_list<int32_t>(out, value, 3);
-        return true;
-    case value_code::int4:
-        append_list<int32_t>(out, value, 4);
-        return true;
-    case value_code::boolean:
-        out += load<int32_t>(value) != 0 ? "on" : "off";
-        return true;
-    case value_code::matrix:
-        for (size_t i = 0; i < 16; ++i) {
-            if (i > 0) {
-                out += ' ';
-            }
-            append_general(out, static_cast<float>(load<double>(value, i)));
-        }
-        return true;
-    default:
-        return false;
-    }
-}
-
-/// One element of a text array (codes 0x8001 to 0x8007 and 0x8017); returns its size in bytes.
-size_t append_array_element(std::string& out, int type, const void* element) {
-    switch (type) {
-    case value_code::float3:
-        append_list<float>(out, element, 3);
-        return 3 * sizeof(float);
-    case value_code::float4:
-        append_list<float>(out, element, 4);
-        return 4 * sizeof(float);
-    case value_code::float1:
-        append_general(out, in_float_range(load<float>(element)));
-        return sizeof(float);
-    case value_code::double1:
-        append_fixed16(out, in_float_range(load<double>(element)));
-        return sizeof(double);
-    case value_code::double3:
-        append_list<double>(out, element, 3);
-        return 3 * sizeof(double);
-    case value_code::boolean:
-        out += load<int32_t>(element) != 0 ? '1' : '0';
-        return sizeof(int32_t);
-    default: // int1, int1_b
-        append_decimal(out, load<int32_t>(element));
-        return sizeof(int32_t);
-    }
-}
-
-/// The binary kind letter of an array code, or 0 when it has no binary form.
-char binary_kind(int element_type) {
-    switch (element_type) {
-    case value_code::float3:
-        return 'c';
-    case value_code::float1:
-        return 'f';
-    case value_code::double1:
-        return 'r';
-    case value_code::int1:
-    case value_code::int1_b:
-        return 'i';
-    default:
-        return 0;
-    }
 }
 
 template <typename T> T pop_or(std::vector<T>& stack, T empty) {
@@ -197,7 +66,7 @@ template <typename T> T pop_or(std::vector<T>& stack, T empty) {
 
 qorScene_api_file::qorScene_api_file(std::FILE* stream, bool binary_arrays)
     : stream_(stream), binary_arrays_(binary_arrays) {
-    format_buffer_.reserve(array_chunk + 4 * number_format::max_length);
+    format_buffer_.reserve(1024);
     indent_buffer_.reserve(1024);
 }
 
@@ -281,13 +150,12 @@ void qorScene_api_file::write_hex(std::string_view prefix, const unsigned char* 
 }
 
 void qorScene_api_file::write_binary_block(char kind, const void* items, size_t count) {
-    const size_t item_size = kind == 'r' ? sizeof(double) : sizeof(uint32_t);
-    char header[8] = {0x01, 0x02, 0x03, kind};
-    const auto count32 = static_cast<uint32_t>(count);
-    std::memcpy(header + 4, &count32, sizeof(count32));
-    write(std::string_view(header, sizeof(header)), true);
+    const auto header = value_encoding::binary_header(kind, static_cast<uint32_t>(count));
+    write(std::string_view(header.data(), header.size()), true);
     if (count > 0) {
-        write(std::string_view(static_cast<const char*>(items), count * item_size), true);
+        write(std::string_view(static_cast<const char*>(items),
+                               count * value_encoding::binary_item_size(kind)),
+              true);
     }
 }
 
@@ -315,19 +183,22 @@ void qorScene_api_file::write_value(int type, const void* value) {
         write_array(type, value);
         return;
     }
-    switch (type) {
-    case value_code::string:
-        write_quoted(static_cast<const char*>(value));
+    const value_code::description* code = value_code::describe(type);
+    if (!code) {
         return;
-    case value_code::string_ref:
-        write_quoted(load<const char*>(value));
+    }
+    switch (code->scalar) {
+    case value_code::text_form::quoted:
+        write_quoted(code->kind == value_code::element_kind::text_pointer
+                         ? load<const char*>(value)
+                         : static_cast<const char*>(value));
         return;
-    case value_code::shader:
+    case value_code::text_form::shader_text:
         write_shader_text(load<shader_text>(value), 2);
         return;
     default:
         format_buffer_.clear();
-        if (append_scalar(format_buffer_, type, value)) {
+        if (value_encoding::append_scalar(format_buffer_, *code, value)) {
             flush_format_buffer();
         }
     }
@@ -338,81 +209,63 @@ void qorScene_api_file::write_array(int type, const void* value) {
     if (!array.elements) {
         array.count = 0;
     }
-    const int element_type = type & ~value_code::array;
-    const char kind = binary_kind(element_type);
-    if (binary_arrays_ && kind) {
-        const size_t items =
-            element_type == value_code::float3 ? 3 * size_t{array.count} : size_t{array.count};
-        write("[ ");
-        write_binary_block(kind, array.elements, items);
-        write("] ");
+    const value_code::description* code = value_code::describe(type & ~value_code::array);
+    if (!code) {
         return;
     }
-    std::string& out = format_buffer_;
-    switch (element_type) {
-    case value_code::float3:
-    case value_code::float4:
-    case value_code::float1:
-    case value_code::double1:
-    case value_code::double3:
-    case value_code::int1:
-    case value_code::boolean:
-    case value_code::int1_b: {
-        out.assign("[ ");
-        const char* element = static_cast<const char*>(array.elements);
-        for (uint32_t i = 0; i < array.count; ++i) {
-            element += append_array_element(out, element_type, element);
-            out += i + 1 < array.count ? ',' : ' ';
-            if (i != 0 && i % 8 == 0) {
-                out += '\n';
-                append_indentation(out);
-            }
-            if (out.size() >= array_chunk) {
-                flush_format_buffer();
-            }
+    if (binary_arrays_ && code->binary) {
+        write_binary_array(*code, array);
+    } else if (value_encoding::has_number_elements(*code)) {
+        write_number_array(*code, array);
+    } else if (code->elements == value_code::text_form::quoted) {
+        write_string_array(*code, array);
+    }
+}
+
+void qorScene_api_file::write_binary_array(const value_code::description& code,
+                                           const array_value& array) {
+    write("[ ");
+    write_binary_block(code.binary, array.elements,
+                       size_t{array.count} * code.bytes /
+                           value_encoding::binary_item_size(code.binary));
+    write("] ");
+}
+
+void qorScene_api_file::write_number_array(const value_code::description& code,
+                                           const array_value& array) {
+    std::string indentation;
+    append_indentation(indentation);
+    // Ranges of elements whose text fits the buffer, each handed to the stream in one write.
+    const size_t element_room = value_encoding::max_element_length(code) + indentation.size();
+    const auto per_range = static_cast<uint32_t>(std::max<size_t>(1, array_chunk / element_room));
+    write("[ ");
+    for (uint32_t first = 0; first < array.count;) {
+        const uint32_t last = array.count - first > per_range ? first + per_range : array.count;
+        array_text_.resize(std::max(array_text_.size(), (last - first) * element_room));
+        char* end = value_encoding::format_elements(array_text_.data(), code, array.elements, first,
+                                                    last, array.count, indentation);
+        write(std::string_view(array_text_.data(), static_cast<size_t>(end - array_text_.data())));
+        first = last;
+    }
+    write("] ");
+}
+
+void qorScene_api_file::write_string_array(const value_code::description& code,
+                                           const array_value& array) {
+    write("[ ");
+    // Packed codes follow one another as NUL-terminated texts; the others are pointers to texts.
+    const char* packed = static_cast<const char*>(array.elements);
+    for (uint32_t i = 0; i < array.count; ++i) {
+        const char* text = packed;
+        if (code.kind == value_code::element_kind::text_pointer) {
+            text = load<const char*>(array.elements, i);
+        } else {
+            packed += std::strlen(packed) + 1;
         }
-        out += "] ";
-        flush_format_buffer();
-        return;
+        write_quoted(text);
+        write(i + 1 < array.count ? ",\n" : " \n");
     }
-    case value_code::matrix:
-        out.assign("[ ");
-        for (uint32_t i = 0; i < array.count; ++i) {
-            append_indentation(out);
-            for (size_t k = 0; k < 16; ++k) {
-                append_general(out, load<double>(array.elements, 16 * size_t{i} + k));
-                out += ' ';
-            }
-            out += i + 1 < array.count ? ",\n" : "\n";
-            if (out.size() >= array_chunk) {
-                flush_format_buffer();
-            }
-        }
-        out += "] ";
-        flush_format_buffer();
-        return;
-    case value_code::string:
-    case value_code::string_ref: {
-        write("[ ");
-        // Code 10 elements follow one another as NUL-terminated texts; code 13 elements are
-        // pointers to texts.
-        const char* packed = static_cast<const char*>(array.elements);
-        for (uint32_t i = 0; i < array.count; ++i) {
-            const char* text = packed;
-            if (element_type == value_code::string_ref) {
-                text = load<const char*>(array.elements, i);
-            } else {
-                packed += std::strlen(packed) + 1;
-            }
-            write_quoted(text);
-            write(i + 1 < array.count ? ",\n" : " \n");
-        }
-        write("] ");
-        return;
-    }
-    default:
-        return;
-    }
+    write("] ");
 }
 
 void qorScene_api_file::save_shader_state() {
@@ -625,7 +478,7 @@ void qorScene_api_file::end_accel() {
 
 void qorScene_api_file::write_statement(std::string_view keyword, int type, const void* value) {
     format_buffer_.assign(keyword);
-    append_scalar(format_buffer_, type, value);
+    value_encoding::append_scalar(format_buffer_, *value_code::describe(type), value);
     format_buffer_ += '\n';
     write_indented(format_buffer_);
 }
@@ -825,16 +678,16 @@ void qorScene_api_file::array_element(int type, const void* value) {
     if (!value) {
         return;
     }
-    if (binary_arrays_ &&
-        (type == value_code::float3 || type == value_code::float1 || type == value_code::int1)) {
-        const size_t words = type == value_code::float3 ? 3 : 1;
-        for (size_t i = 0; i < words; ++i) {
+    const value_code::description* code = value_code::describe(type);
+    if (binary_arrays_ && code && code->accumulates) {
+        for (size_t i = 0; i < code->bytes / sizeof(uint32_t); ++i) {
             accumulated_words_.push_back(load<uint32_t>(value, i));
         }
-        element_kind_ = type == value_code::float3 ? 'c' : type == value_code::float1 ? 'f' : 'i';
+        element_kind_ = code->binary;
         return;
     }
     if (element_counter_ > 0) {
+        // Float triples stand two to a line, other elements six.
         const int per_line = type == value_code::float3 ? 2 : 6;
         if (element_counter_ % per_line == 0) {
             write(",\n");

@@ -3,6 +3,7 @@
 
 #include "platform/numeric_locale.h"
 #include "sceneapi/qorScene_api.h"
+#include "sceneapi/value_codes.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -105,6 +106,9 @@ private:
     void write_shader_text(shader_text text, int level);
     void write_value(int type, const void* value);
     void write_array(int type, const void* value);
+    void write_binary_array(const value_code::description& code, const array_value& array);
+    void write_number_array(const value_code::description& code, const array_value& array);
+    void write_string_array(const value_code::description& code, const array_value& array);
     /// The keyword, one value of a scalar code and a line feed, as one indented write.
     void write_statement(std::string_view keyword, int type, const void* value);
     void write_role(int role, std::string_view separator);
@@ -140,6 +144,7 @@ private:
     // One piece being formatted and its indented copy; reused so that writes do not allocate.
     std::string format_buffer_;
     std::string indent_buffer_;
+    std::vector<char> array_text_;
 };
 
 } // namespace qor

@@ -14,37 +14,17 @@ namespace {
 
 namespace code = qor::value_code;
 
-constexpr int kCodes[] = {
-    code::float3,  code::float4, code::float1, code::double1,    code::double3, code::int1,
-    code::boolean, code::matrix, code::string, code::string_ref, code::float2,  code::float4_b,
-    code::int2,    code::int3,   code::int4,   code::int1_b,     code::shader,  0x2000};
+/// Every described code, and one beyond them that writes nothing.
+constexpr size_t kCodeCount = std::size(code::descriptions) + 1;
 
-/// Bytes one element of a scalar code takes; codes without a text form get the largest.
+int code_at(size_t index) {
+    return index < std::size(code::descriptions) ? code::descriptions[index].code : 0x2000;
+}
+
+/// Bytes one element of a scalar code takes; texts and codes without a layout get the largest.
 size_t element_size(int scalar) {
-    switch (scalar) {
-    case code::float1:
-    case code::int1:
-    case code::boolean:
-    case code::int1_b:
-        return 4;
-    case code::double1:
-    case code::float2:
-    case code::int2:
-        return 8;
-    case code::float3:
-    case code::int3:
-        return 12;
-    case code::float4:
-    case code::float4_b:
-    case code::int4:
-        return 16;
-    case code::double3:
-        return 24;
-    case code::string_ref:
-        return sizeof(const char*);
-    default:
-        return 128;
-    }
+    const code::description* layout = code::describe(scalar);
+    return layout && layout->bytes > 0 ? layout->bytes : 128;
 }
 
 /// Drives one writer from the fuzzer's bytes; owns every buffer a value points into until the
@@ -62,7 +42,7 @@ public:
 private:
     int type_code() {
         uint8_t pick = in_.byte();
-        int scalar = pick < 0xF0 ? kCodes[pick % std::size(kCodes)] : in_.raw<int>();
+        int scalar = pick < 0xF0 ? code_at(pick % kCodeCount) : in_.raw<int>();
         return in_.byte() & 1 ? scalar | code::array : scalar;
     }
 

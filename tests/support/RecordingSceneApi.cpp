@@ -84,63 +84,19 @@ template <typename T> std::string components(const void* value, int count) {
     return out;
 }
 
-enum class Kind { float32, float64, int32, unknown };
-
-struct Layout {
-    Kind kind;
-    int components;
-    size_t size() const {
-        return components * (kind == Kind::float64 ? sizeof(double) : sizeof(int32_t));
+/// The numbers of one element, or "<unknown>" for a code that holds none.
+std::string element(const code::description* layout, const void* value) {
+    if (!layout || layout->components == 0) {
+        return "<unknown>";
     }
-};
-
-Layout layout_of(int scalar) {
-    switch (scalar) {
-    case code::float3:
-        return {Kind::float32, 3};
-    case code::float4:
-        return {Kind::float32, 4};
-    case code::float1:
-        return {Kind::float32, 1};
-    case code::double1:
-        return {Kind::float64, 1};
-    case code::double3:
-        return {Kind::float64, 3};
-    case code::int1:
-        return {Kind::int32, 1};
-    case code::boolean:
-        return {Kind::int32, 1};
-    case code::matrix:
-        return {Kind::float64, 16};
-    case code::float2:
-        return {Kind::float32, 2};
-    case code::float4_b:
-        return {Kind::float32, 4};
-    case code::int2:
-        return {Kind::int32, 2};
-    case code::int3:
-        return {Kind::int32, 3};
-    case code::int4:
-        return {Kind::int32, 4};
-    case code::int1_b:
-        return {Kind::int32, 1};
+    switch (layout->kind) {
+    case code::element_kind::float32:
+        return components<float>(value, layout->components);
+    case code::element_kind::float64:
+        return components<double>(value, layout->components);
     default:
-        return {Kind::unknown, 0};
+        return components<int32_t>(value, layout->components);
     }
-}
-
-std::string element(Layout layout, const void* value) {
-    switch (layout.kind) {
-    case Kind::float32:
-        return components<float>(value, layout.components);
-    case Kind::float64:
-        return components<double>(value, layout.components);
-    case Kind::int32:
-        return components<int32_t>(value, layout.components);
-    case Kind::unknown:
-        break;
-    }
-    return "<unknown>";
 }
 
 std::string value_text(int type, const void* value) {
@@ -154,8 +110,8 @@ std::string value_text(int type, const void* value) {
         return shader_name(*static_cast<const qor::shader_text*>(value));
     }
     if (type & code::array) {
-        const Layout layout = layout_of(type & ~code::array);
-        if (layout.kind == Kind::unknown) {
+        const code::description* layout = code::describe(type & ~code::array);
+        if (!layout || layout->components == 0) {
             return "<unknown>";
         }
         const auto& array = *static_cast<const qor::array_value*>(value);
@@ -165,11 +121,11 @@ std::string value_text(int type, const void* value) {
             if (i) {
                 out += ", ";
             }
-            out += element(layout, bytes + i * layout.size());
+            out += element(layout, bytes + i * layout->bytes);
         }
         return out + "]";
     }
-    return element(layout_of(type), value);
+    return element(code::describe(type), value);
 }
 
 std::string type_text(int type) {
