@@ -1,14 +1,15 @@
-# nimbrel_add_test(NAME SOURCES ... LIBS ... [PROPERTIES name value ...]): one GoogleTest
-# executable registered with CTest; PROPERTIES are set on each of its test cases.
+# nimbrel_add_test(NAME SOURCES ... LIBS ... [PREFIX text] [PROPERTIES name value ...]): one
+# GoogleTest executable registered with CTest; PREFIX goes before each test case's name (for a
+# second build of the same tests), PROPERTIES are set on each of its test cases.
 # Discovery runs at test time so that cross-built tests are listed through the emulator.
 include(GoogleTest)
 
 function(nimbrel_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+    cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;PROPERTIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main nimbrel_warnings)
     target_compile_definitions(${name} PRIVATE
         NIMBREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}" NIMBREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-        PROPERTIES ${ARG_PROPERTIES})
+        TEST_PREFIX "${ARG_PREFIX}" PROPERTIES ${ARG_PROPERTIES})
 endfunction()

@@ -1,15 +1,109 @@
 #include "sceneapi/number_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+
+#if defined(_MSC_VER) && defined(_M_X64)
+#include <intrin.h>
+#endif
 
 namespace qor::number_format {
 
 namespace {
 
+// Unsigned 128-bit arithmetic: the compiler's own type where it has one, else two 64-bit halves
+// (what Microsoft's compiler gets, and what NIMBREL_PORTABLE_ARITHMETIC forces elsewhere).
+#if defined(__SIZEOF_INT128__) && !defined(_MSC_VER) && !defined(NIMBREL_PORTABLE_ARITHMETIC)
 using uint128 = unsigned __int128;
+
+bool multiply(uint64_t a, uint128 b, uint128& product) {
+    return !__builtin_mul_overflow(uint128{a}, b, &product);
+}
+#else
+struct uint128 {
+    uint64_t high;
+    uint64_t low;
+
+    constexpr uint128(uint64_t value = 0) : high(0), low(value) {}
+    constexpr uint128(uint64_t h, uint64_t l) : high(h), low(l) {}
+
+    explicit constexpr operator uint32_t() const { return static_cast<uint32_t>(low); }
+
+    friend constexpr bool operator==(const uint128& a, const uint128& b) {
+        return a.high == b.high && a.low == b.low;
+    }
+    friend constexpr bool operator<(const uint128& a, const uint128& b) {
+        return a.high != b.high ? a.high < b.high : a.low < b.low;
+    }
+    friend constexpr bool operator>(const uint128& a, const uint128& b) { return b < a; }
+    friend constexpr bool operator>=(const uint128& a, const uint128& b) { return !(a < b); }
+    friend constexpr uint128 operator+(const uint128& a, const uint128& b) {
+        const uint64_t low = a.low + b.low;
+        return {a.high + b.high + (low < a.low ? 1 : 0), low};
+    }
+    friend constexpr uint128 operator-(const uint128& a, const uint128& b) {
+        return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low};
+    }
+    /// 0 <= shift < 128
+    friend constexpr uint128 operator<<(const uint128& a, int shift) {
+        if (shift == 0) {
+            return a;
+        }
+        if (shift >= 64) {
+            return {a.low << (shift - 64), 0};
+        }
+        return {(a.high << shift) | (a.low >> (64 - shift)), a.low << shift};
+    }
+    /// 0 <= shift < 128
+    friend constexpr uint128 operator>>(const uint128& a, int shift) {
+        if (shift == 0) {
+            return a;
+        }
+        if (shift >= 64) {
+            return {0, a.high >> (shift - 64)};
+        }
+        return {a.high >> shift, (a.low >> shift) | (a.high << (64 - shift))};
+    }
+};
+
+/// The full product of two 64-bit numbers.
+uint128 product_of(uint64_t a, uint64_t b) {
+#if defined(_MSC_VER) && defined(_M_X64)
+    uint64_t high;
+    const uint64_t low = _umul128(a, b, &high);
+    return {high, low};
+#else
+    const uint64_t a_low = a & 0xFFFFFFFF, a_high = a >> 32;
+    const uint64_t b_low = b & 0xFFFFFFFF, b_high = b >> 32;
+    const uint64_t low_low = a_low * b_low;
+    const uint64_t high_low = a_high * b_low;
+    const uint64_t low_high = a_low * b_high;
+    const uint64_t high_high = a_high * b_high;
+    const uint64_t middle = (low_low >> 32) + (high_low & 0xFFFFFFFF) + (low_high & 0xFFFFFFFF);
+    return {high_high + (high_low >> 32) + (low_high >> 32) + (middle >> 32),
+            (middle << 32) | (low_low & 0xFFFFFFFF)};
+#endif
+}
+
+bool multiply(uint64_t a, const uint128& b, uint128& product) {
+    const uint128 low = product_of(a, b.low);
+    const uint128 high = product_of(a, b.high);
+    product = {low.high + high.low, low.low};
+    return high.high == 0 && product.high >= low.high;
+}
+#endif
+
+bool multiply(uint64_t a, uint64_t b, uint64_t& product) {
+    // Exact whenever the operands' widths add up to 64 bits at most; the wide type takes the rest.
+    if (std::bit_width(a) + std::bit_width(b) > 64) {
+        return false;
+    }
+    product = a * b;
+    return true;
+}
 
 /// A finite value as "%.5e" sees it: six significant digits and the decimal exponent.
 struct Scientific {
@@ -21,81 +115,92 @@ struct Scientific {
 constexpr uint32_t six_digits_low = 100000;
 constexpr uint32_t six_digits_high = 1000000;
 
-uint128 power_of_five(int k) {
-    uint128 power = 1;
-    for (int i = 0; i < k; ++i) {
-        power *= 5;
-    }
-    return power;
-}
+template <typename T, int Count> struct PowersOfFive { T values[Count]; };
 
-const uint128* powers_of_five() {
-    // 5^55 is the largest power of five below 2^128.
+/// 5^0 up to the largest power of five below 2^(8 * sizeof(T)).
+template <typename T, int Count> const T* powers_of_five() {
     static const auto table = [] {
-        struct Table {
-            uint128 values[56];
-        } t{};
-        for (int k = 0; k < 56; ++k) {
-            t.values[k] = power_of_five(k);
+        PowersOfFive<T, Count> t{};
+        T power = 1;
+        for (int k = 0; k < Count; ++k) {
+            t.values[k] = power;
+            power = (power << 2) + power;
         }
         return t;
     }();
     return table.values;
 }
 
-/// The exact six-digit rounding of m * 2^e (m odd), done in 128-bit integers: round(m * 2^e * 10^k)
-/// for k = 5 - exponent. Covers values below 10^6 down to where m * 5^k no longer fits; false
-/// outside that range.
+template <typename T> constexpr int powers_of_five_count = sizeof(T) == 8 ? 28 : 56;
+template <typename T> constexpr int bits_of = static_cast<int>(8 * sizeof(T));
+
+enum class Rounding { done, larger_exponent, unavailable };
+
+/// round(m * 2^e * 10^k) for k = 5 - exponent, in integers of type T. `unavailable` when the exact
+/// product does not fit T.
+template <typename T>
+Rounding round_to_six_digits(uint64_t m, int e, int exponent, Scientific& out) {
+    const int k = 5 - exponent;
+    if (k < 0 || k >= powers_of_five_count<T>) {
+        return Rounding::unavailable;
+    }
+    T scaled;
+    if (!multiply(m, powers_of_five<T, powers_of_five_count<T>>()[k], scaled)) {
+        return Rounding::unavailable;
+    }
+    const int shift = e + k; // scaled * 2^shift == value * 10^k
+    T whole;
+    bool above_half = false;
+    bool half = false;
+    if (shift >= 0) {
+        if (shift > 20 || scaled >= (T{1} << (bits_of<T> - 21))) {
+            return Rounding::unavailable;
+        }
+        whole = scaled << shift;
+    } else {
+        const int right = -shift;
+        if (right >= bits_of<T>) {
+            return Rounding::unavailable;
+        }
+        whole = scaled >> right;
+        const T rest = scaled - (whole << right);
+        const T midpoint = T{1} << (right - 1);
+        above_half = rest > midpoint;
+        half = rest == midpoint;
+    }
+    if (whole >= T{six_digits_high}) {
+        return Rounding::larger_exponent;
+    }
+    if (whole < T{six_digits_low}) {
+        return Rounding::unavailable;
+    }
+    auto digits = static_cast<uint32_t>(whole);
+    if (above_half || (half && (digits & 1))) {
+        ++digits;
+    }
+    if (digits == six_digits_high) {
+        digits = six_digits_low;
+        ++exponent;
+    }
+    out.digits = digits;
+    out.exponent = exponent;
+    return Rounding::done;
+}
+
+/// The exact six-digit rounding of m * 2^e (m odd), done in integers: in 64 bits for every float
+/// of ordinary magnitude, in 128 bits down to where m * 5^k no longer fits; false outside.
 bool scientific_exactly(uint64_t m, int e, Scientific& out) {
-    const int binary_exponent = e + 63 - __builtin_clzll(m);
+    const int binary_exponent = e + static_cast<int>(std::bit_width(m)) - 1;
     // floor(binary_exponent * log10(2)): never above the decimal exponent, at most one below.
-    int exponent = (binary_exponent * 78913) >> 18;
-    for (int attempt = 0; attempt < 2; ++attempt, ++exponent) {
-        const int k = 5 - exponent;
-        if (k < 0 || k > 55) {
-            return false;
+    const int estimate = (binary_exponent * 78913) >> 18;
+    for (int exponent = estimate; exponent <= estimate + 1; ++exponent) {
+        Rounding rounding = round_to_six_digits<uint64_t>(m, e, exponent, out);
+        if (rounding == Rounding::unavailable) {
+            rounding = round_to_six_digits<uint128>(m, e, exponent, out);
         }
-        uint128 scaled;
-        if (__builtin_mul_overflow(uint128{m}, powers_of_five()[k], &scaled)) {
-            return false;
+        if (rounding != Rounding::larger_exponent) {
+            return rounding == Rounding::done;
         }
-        const int shift = e + k; // scaled * 2^shift == value * 10^k
-        uint128 whole;
-        bool above_half = false;
-        bool half = false;
-        if (shift >= 0) {
-            if (shift > 20) {
-                return false;
-            }
-            whole = scaled << shift;
-        } else {
-            const int right = -shift;
-            if (right > 127) {
-                return false;
-            }
-            whole = scaled >> right;
-            const uint128 rest = scaled & ((uint128{1} << right) - 1);
-            const uint128 midpoint = uint128{1} << (right - 1);
-            above_half = rest > midpoint;
-            half = rest == midpoint;
-        }
-        if (whole >= six_digits_high) {
-            continue;
-        }
-        if (whole < six_digits_low) {
-            return false;
-        }
-        auto digits = static_cast<uint32_t>(whole);
-        if (above_half || (half && (digits & 1))) {
-            ++digits;
-        }
-        if (digits == six_digits_high) {
-            digits = six_digits_low;
-            ++exponent;
-        }
-        out.digits = digits;
-        out.exponent = exponent;
-        return true;
     }
     return false;
 }
@@ -133,7 +238,7 @@ Scientific scientific(double value) {
     if (m == 0) {
         return {negative, 0, 0};
     }
-    const int zeros = __builtin_ctzll(m);
+    const int zeros = std::countr_zero(m);
     m >>= zeros;
     e += zeros;
     Scientific result{negative, 0, 0};
