@@ -6,6 +6,7 @@
 #include "sceneapi/qorScene_api_file.h"
 #include "sceneapi/qorSceneapi_oo.h"
 #include "sim/SimApplication.h"
+#include "support/TemporaryFile.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,13 @@ namespace {
 
 class TemporaryFileFactory final : public qor::LightFactory {
 public:
-    TemporaryFileFactory() : stream_(std::tmpfile()), writer_(stream_, false) {}
-    ~TemporaryFileFactory() override { std::fclose(stream_); }
     qor::qorScene_api* api() override { return &writer_; }
     void write_header(qor::qorSceneapi_oo&) override {}
     void close() override {}
 
 private:
-    std::FILE* stream_;
-    qor::qorScene_api_file writer_;
+    nimbrel_test::TemporaryFile file_;
+    qor::qorScene_api_file writer_{file_.stream(), false};
 };
 
 /// Keeps the exact values the camera writes, beside the text.

@@ -3,6 +3,7 @@
 #include "fuzz_input.h"
 #include "sceneapi/qorScene_api_file.h"
 #include "sceneapi/value_codes.h"
+#include "support/TemporaryFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,21 +48,12 @@ bool take(std::string_view& rest, std::string_view expected) {
 }
 
 std::string written(const std::string& name, const std::string& value) {
-    std::FILE* out = std::tmpfile();
-    if (!out)
-        std::abort();
-    {
+    return nimbrel_test::written_bytes([&](std::FILE* out) {
         qor::qorScene_api_file writer(out, false);
         writer.begin_group(name.c_str(), true);
         writer.end_group();
         writer.attribute(name.c_str(), qor::value_code::string, value.c_str());
-    }
-    std::string text(size_t(std::ftell(out)), '\0');
-    std::rewind(out);
-    if (std::fread(text.data(), 1, text.size(), out) != text.size())
-        std::abort();
-    std::fclose(out);
-    return text;
+    });
 }
 
 } // namespace

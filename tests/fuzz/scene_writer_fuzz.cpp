@@ -3,6 +3,7 @@
 #include "fuzz_input.h"
 #include "sceneapi/qorScene_api_file.h"
 #include "sceneapi/value_codes.h"
+#include "support/TemporaryFile.h"
 
 #include <array>
 #include <cstdio>
@@ -355,13 +356,8 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     nimbrel_fuzz::FuzzInput input(data, size);
-    std::FILE* out = std::tmpfile();
-    if (!out)
-        return 0;
-    {
-        qor::qorScene_api_file writer(out, input.byte() & 1);
-        Driver(input, writer).run();
-    }
-    std::fclose(out);
+    nimbrel_test::TemporaryFile out;
+    qor::qorScene_api_file writer(out.stream(), input.byte() & 1);
+    Driver(input, writer).run();
     return 0;
 }

@@ -4,30 +4,34 @@ namespace nimbrel_test {
 
 namespace {
 
-std::string range_text(int min_major, int max_major) {
-    return std::to_string(min_major) + ", " + std::to_string(max_major);
+std::vector<std::string> range(int min_major, int max_major) {
+    return {std::to_string(min_major), std::to_string(max_major)};
+}
+
+const char* truth(bool value) {
+    return value ? "true" : "false";
 }
 
 } // namespace
 
 bool LinkSceneApi::connect(const char* host, unsigned port, int mode) {
     bool accepted = accepting_ports_.count(port) > 0;
-    log_.push_back("connect(" + std::string(host) + ", " + std::to_string(port) + ", " +
-                   std::to_string(mode) + ") -> " + (accepted ? "true" : "false"));
+    record_call(log_, "connect", {host, std::to_string(port), std::to_string(mode)},
+                truth(accepted));
     return accepted;
 }
 
 bool LinkSceneApi::disconnect() {
-    log_.push_back("disconnect()");
+    record_call(log_, "disconnect");
     return true;
 }
 
 void LinkSceneApi::id(unsigned id) {
-    log_.push_back("id(" + std::to_string(id) + ")");
+    record_call(log_, "id", {std::to_string(id)});
 }
 
 const char* ScriptedQueryApi::instance_list() {
-    log_.push_back("instance_list()");
+    record_call(log_, "instance_list");
     if (instance_lists_.empty())
         return nullptr;
     const std::optional<std::string>& answer =
@@ -37,20 +41,19 @@ const char* ScriptedQueryApi::instance_list() {
 
 bool ScriptedQueryApi::attach_process(int64_t process_id) {
     bool known = scenes_.count(process_id) > 0;
-    log_.push_back("attach_process(" + std::to_string(process_id) + ") -> " +
-                   (known ? "true" : "false"));
+    record_call(log_, "attach_process", {std::to_string(process_id)}, truth(known));
     if (known)
         attached_ = process_id;
     return known;
 }
 
 void ScriptedQueryApi::detach_process() {
-    log_.push_back("detach_process()");
+    record_call(log_, "detach_process");
     attached_.reset();
 }
 
 const char* ScriptedQueryApi::scene_info() {
-    log_.push_back("scene_info()");
+    record_call(log_, "scene_info");
     if (!attached_)
         return nullptr;
     const std::optional<std::string>& answer = scenes_.at(*attached_);
@@ -58,23 +61,22 @@ const char* ScriptedQueryApi::scene_info() {
 }
 
 qor::qorScene_api* FakeLiveLink::scene_api(int min_major, int max_major) {
-    log_.push_back("scene_api(" + range_text(min_major, max_major) + ")");
+    record_call(log_, "scene_api", range(min_major, max_major));
     return scene_;
 }
 
 qor::qorQuery_api* FakeLiveLink::query_api(int min_major, int max_major) {
-    log_.push_back("query_api(" + range_text(min_major, max_major) + ")");
+    record_call(log_, "query_api", range(min_major, max_major));
     return query_;
 }
 
 bool FakeLiveLink::launch(int min_major, int max_major) {
-    log_.push_back("launch(" + range_text(min_major, max_major) + ") -> " +
-                   (launches_ ? "true" : "false"));
+    record_call(log_, "launch", range(min_major, max_major), truth(launches_));
     return launches_;
 }
 
 int FakeLiveLink::live_link_ports(int min_major, int max_major, int& first, int& last) {
-    log_.push_back("live_link_ports(" + range_text(min_major, max_major) + ")");
+    record_call(log_, "live_link_ports", range(min_major, max_major));
     if (ports_.status >= -1)
         first = ports_.first;
     if (ports_.status == 0)
@@ -83,7 +85,7 @@ int FakeLiveLink::live_link_ports(int min_major, int max_major, int& first, int&
 }
 
 void FakeLiveLink::pause(int milliseconds) {
-    log_.push_back("pause(" + std::to_string(milliseconds) + ")");
+    record_call(log_, "pause", {std::to_string(milliseconds)});
 }
 
 } // namespace nimbrel_test

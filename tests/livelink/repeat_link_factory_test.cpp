@@ -52,13 +52,6 @@ void PrintTo(const ConnectionCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-std::string joined(const CallLog& log) {
-    std::string text;
-    for (const std::string& call : log)
-        text += call + "\n";
-    return text;
-}
-
 class Connection : public testing::TestWithParam<ConnectionCase> {};
 
 TEST_P(Connection, ChoosesAndConnects) {
@@ -74,7 +67,7 @@ TEST_P(Connection, ChoosesAndConnects) {
 
     qor::qorScene_api* api = factory.api();
 
-    EXPECT_EQ(joined(log), c.expected_calls);
+    EXPECT_EQ(log_text(log), c.expected_calls);
     EXPECT_EQ(api, c.connected ? &scene : nullptr);
     EXPECT_EQ(factory.matched_model_set(), c.matched);
     EXPECT_EQ(factory.error_message(), c.reason.empty() ? "" : "Failed to connect. " + c.reason);

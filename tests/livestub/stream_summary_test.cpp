@@ -1,6 +1,7 @@
 #include "StreamSummary.h"
 
 #include "sceneapi/qorScene_api_file.h"
+#include "support/TemporaryFile.h"
 #include "support/golden.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,7 @@ using qor::array_value;
 
 /// Everything the writer puts on its stream for the calls of a typical live transfer.
 std::string sample_stream(unsigned mode) {
-    std::FILE* file = std::tmpfile();
-    {
+    return nimbrel_test::written_bytes([mode](std::FILE* file) {
         qor::qorScene_api_file api(file, true);
         api.set_mode(mode);
         api.version(9);
@@ -61,12 +61,7 @@ std::string sample_stream(unsigned mode) {
         api.error("mesh \"x\" has no faces");
         api.begin_group("Library", false);
         api.end_group();
-    }
-    std::string bytes(size_t(std::ftell(file)), '\0');
-    std::rewind(file);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    std::fclose(file);
-    return bytes;
+    });
 }
 
 TEST(StreamSummary, ReadsTextAndBinaryArraysAlike) {

@@ -1,6 +1,7 @@
 #include "sceneapi/LightFactory.h"
 #include "sceneapi/qorScene_api_file.h"
 #include "sceneapi/qorSceneapi_oo.h"
+#include "support/TemporaryFile.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,12 @@ using qor::qorSceneapi_oo;
 /// construction output.
 class MemoryFactory final : public qor::LightFactory {
 public:
-    explicit MemoryFactory(bool with_api) : stream_(std::tmpfile()) {
+    explicit MemoryFactory(bool with_api) {
         if (with_api) {
-            writer_ = std::make_unique<qor::qorScene_api_file>(stream_, false);
+            writer_ = std::make_unique<qor::qorScene_api_file>(file_.stream(), false);
             writer_->set_mode(0x1);
         }
     }
-    ~MemoryFactory() override { std::fclose(stream_); }
     qor::qorScene_api* api() override { return writer_.get(); }
     void write_header(qorSceneapi_oo& layer) override {
         header_layer = &layer;
@@ -31,18 +31,12 @@ public:
     }
     void close() override { writer_.reset(); }
 
-    std::string text() {
-        std::fflush(stream_);
-        std::string bytes(static_cast<size_t>(std::ftell(stream_)), '\0');
-        std::rewind(stream_);
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), stream_));
-        return bytes;
-    }
+    std::string text() const { return file_.bytes(); }
 
     qorSceneapi_oo* header_layer = nullptr;
 
 private:
-    std::FILE* stream_;
+    nimbrel_test::TemporaryFile file_;
     std::unique_ptr<qor::qorScene_api_file> writer_;
 };
 

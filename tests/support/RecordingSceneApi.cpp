@@ -1,6 +1,8 @@
 #include "support/RecordingSceneApi.h"
 #include "sceneapi/value_codes.h"
 
+#include <gtest/gtest.h>
+
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -138,24 +140,43 @@ std::string matrix_text(const double* m) {
 
 } // namespace
 
-std::string RecordingSceneApi::text() const {
-    std::string out;
-    for (const auto& line : calls_) {
-        out += line + "\n";
-    }
-    return out;
+void RecordingSceneApi::record(const char* operation, const std::vector<std::string>& arguments) {
+    record_call(calls_, operation, arguments);
+    track_blocks(operation);
 }
 
-void RecordingSceneApi::record(const char* operation, const std::vector<std::string>& arguments) {
-    std::string line = operation;
-    line += "(";
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        if (i) {
-            line += ", ";
-        }
-        line += arguments[i];
+void RecordingSceneApi::track_blocks(std::string_view operation) {
+    if (operation.starts_with("begin_")) {
+        std::string_view block = operation.substr(6);
+        // A numbered shader is a shader block like a named one.
+        if (block.ends_with("_id"))
+            block.remove_suffix(3);
+        open_blocks_.emplace_back(block);
+        return;
     }
-    calls_.push_back(line + ")");
+    if (!operation.starts_with("end_"))
+        return;
+    std::string_view block = operation.substr(4);
+    if (open_blocks_.empty() || open_blocks_.back() != block) {
+        if (first_mismatch_.empty())
+            first_mismatch_ =
+                std::string(operation) + " closes " +
+                (open_blocks_.empty() ? std::string("no block") : open_blocks_.back() + " block");
+        return;
+    }
+    open_blocks_.pop_back();
+}
+
+std::string RecordingSceneApi::block_imbalance() const {
+    if (!first_mismatch_.empty())
+        return first_mismatch_;
+    if (!open_blocks_.empty())
+        return open_blocks_.back() + " block left open";
+    return {};
+}
+
+RecordedScene::~RecordedScene() {
+    EXPECT_EQ(recording().block_imbalance(), "") << "in the recorded scene:\n" << text();
 }
 
 void RecordingSceneApi::reserved_void_op() {

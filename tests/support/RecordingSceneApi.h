@@ -5,8 +5,10 @@
 #include "sceneapi/LightFactory.h"
 #include "sceneapi/qorScene_api.h"
 #include "sceneapi/qorSceneapi_oo.h"
+#include "support/CallLog.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nimbrel_test {
@@ -18,9 +20,14 @@ namespace nimbrel_test {
 class RecordingSceneApi final : public qor::qorScene_api {
 public:
     /// The lines recorded so far, each ended by a line feed.
-    std::string text() const;
-    const std::vector<std::string>& calls() const { return calls_; }
+    std::string text() const { return log_text(calls_); }
+    const CallLog& calls() const { return calls_; }
+    /// Forgets the lines, not the blocks still open.
     void clear() { calls_.clear(); }
+
+    /// Empty while every closing has matched the innermost open block and none is left open;
+    /// otherwise what went wrong first.
+    std::string block_imbalance() const;
 
     void reserved_void_op() override;
     bool connect(const char* host, unsigned port, int mode) override;
@@ -92,8 +99,12 @@ public:
 
 private:
     void record(const char* operation, const std::vector<std::string>& arguments = {});
+    /// Follows the openings and closings, which the operation names tell apart.
+    void track_blocks(std::string_view operation);
 
-    std::vector<std::string> calls_;
+    CallLog calls_;
+    std::vector<std::string> open_blocks_;
+    std::string first_mismatch_;
     unsigned anonymous_shaders_ = 0;
     qor::shader_text current_shader_ = nullptr;
     std::vector<qor::shader_text> shader_stack_;
@@ -114,9 +125,11 @@ private:
 };
 
 /// An object layer over a recording, with the layer's own banner and version already forgotten.
+/// Fails the test that holds it when the recorded blocks do not close in order.
 class RecordedScene {
 public:
     RecordedScene() { factory_.recording().clear(); }
+    ~RecordedScene();
 
     qor::qorSceneapi_oo& layer() { return layer_; }
     RecordingSceneApi& recording() { return factory_.recording(); }
