@@ -55,7 +55,7 @@ void add_grid(const Ptr<adsk::sim::SimFace>& face, float offset, Totals& totals)
 Totals build_design(adsk::sim::SimApplication& application) {
     Totals totals;
     auto document = application.add_document("Synthetic plant v1");
-    auto design = document->add_design("mm", "Plant");
+    auto design = document->add_design(adsk::fusion::MillimeterDistanceUnits, "Plant");
     std::vector<Ptr<adsk::sim::SimAppearance>> looks;
     for (int i = 0; i < 8; ++i) {
         looks.push_back(adsk::sim::make<adsk::sim::SimAppearance>("look-" + std::to_string(i),

@@ -1,5 +1,6 @@
 #include "sim/Describe.h"
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -61,7 +62,11 @@ private:
                 line(1, "other product");
                 continue;
             }
-            line(1, "design units \"" + design->units_manager_->units_ + "\"");
+            const SimFusionUnitsManager& units = *design->units_manager_;
+            std::string shown = "design units \"" + units.units_ + "\"";
+            if (units.units_ != unit_abbreviation(units.distance_units_))
+                shown += " distance units " + std::to_string(units.distance_units_);
+            line(1, shown);
             component(2, *design->root_);
         }
     }
@@ -71,14 +76,22 @@ private:
         line(depth, "component \"" + component.name_ + "\" measures " + number(measures.area_) +
                         " " + number(measures.volume_));
         for (const auto& body : component.bodies_->items) {
-            line(depth + 1, "body \"" + body->name_ + "\"" + (body->visible_ ? "" : " hidden") +
-                                " appearance " + appearance_ref(body->appearance_));
+            std::string shown = "body \"" + body->name_ + "\"" + (body->visible_ ? "" : " hidden") +
+                                " appearance " + appearance_ref(body->appearance_) +
+                                override_mark(body->appearance_, body->own_source_);
+            if (body->material_appearance_)
+                shown += " material " + appearance_ref(body->material_appearance_);
+            line(depth + 1, shown);
             for (const auto& face : body->faces_->items) {
-                line(depth + 2, "face appearance " + appearance_ref(face->appearance_));
+                line(depth + 2, "face appearance " + appearance_ref(face->appearance_) +
+                                    override_mark(face->appearance_, face->own_source_));
                 for (const auto& mesh : face->mesh_manager_->display_meshes_->items)
                     line(depth + 3, "mesh coordinates " + list(mesh->coordinates) + " normals " +
                                         list(mesh->normals) + " uvs " + list(mesh->uvs) +
-                                        " indices " + list(mesh->indices));
+                                        " indices " + list(mesh->indices) +
+                                        (std::isinf(mesh->surface_tolerance_)
+                                             ? ""
+                                             : " tolerance " + number(mesh->surface_tolerance_)));
             }
         }
         for (const auto& occurrence : component.occurrences_->items) {
@@ -87,6 +100,11 @@ private:
                                 " transform " + list(occurrence->transform_->cells));
             this->component(depth + 2, *occurrence->component_);
         }
+    }
+
+    static std::string override_mark(const core::Ptr<SimAppearance>& assigned,
+                                     core::AppearanceSourceTypes source) {
+        return assigned && source == core::OverrideAppearanceSource ? " override" : "";
     }
 
     void appearance(const SimAppearance& appearance) {

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -276,15 +277,36 @@ private:
         return out;
     }
 
-    Ptr<SimAppearance> appearance_ref(const json& owner, const std::string& place) const {
-        const json* value = optional(owner, "appearance");
+    Ptr<SimAppearance> appearance_ref(const json& owner, const std::string& place,
+                                      const char* field = "appearance") const {
+        const json* value = optional(owner, field);
         if (!value || value->is_null())
             return nullptr;
-        std::string key = text(*value, child(place, "appearance"));
+        std::string key = text(*value, child(place, field));
         auto it = appearances_.find(key);
         if (it == appearances_.end())
-            fail(child(place, "appearance"), "unknown appearance " + in_quotes(key));
+            fail(child(place, field), "unknown appearance " + in_quotes(key));
         return it->second;
+    }
+
+    /// How an appearance assigned to a face or body is held: as its own ("face" or "body"), or as
+    /// an override.
+    core::AppearanceSourceTypes own_source(const json& owner, const std::string& place,
+                                           const Ptr<SimAppearance>& assigned, const char* own,
+                                           core::AppearanceSourceTypes own_type) const {
+        const json* value = optional(owner, "appearance_source");
+        if (!value)
+            return own_type;
+        std::string at = child(place, "appearance_source");
+        std::string source = text(*value, at);
+        if (!assigned)
+            fail(at, "only an appearance given in \"appearance\" has a source");
+        if (source == own)
+            return own_type;
+        if (source == "override")
+            return core::OverrideAppearanceSource;
+        fail(at, "unknown appearance source " + in_quotes(source) + " (expected " + own +
+                     " or override)");
     }
 
     void read_appearances(const json& value, const std::string& place) {
@@ -359,6 +381,35 @@ private:
             camera.perspective_angle = number(*angle, child(place, "perspective_angle"));
     }
 
+    static constexpr const char* unit_names[] = {
+        "millimeter", "centimeter", "meter", "inch", "foot",         "yard",
+        "micron",     "hectometer", "mile",  "mil",  "nautical_mile"};
+
+    fusion::DistanceUnits unit_named(const json& value, const std::string& place) const {
+        std::string name = text(value, place);
+        for (size_t i = 0; i < std::size(unit_names); ++i)
+            if (name == unit_names[i])
+                return static_cast<fusion::DistanceUnits>(i);
+        std::string known;
+        for (const char* unit : unit_names)
+            known += std::string(known.empty() ? "" : ", ") + unit;
+        fail(place, "unknown distance unit " + in_quotes(name) + " (expected " + known + ")");
+    }
+
+    // Without "distance_units" the display text names the unit, as the host's abbreviations do.
+    fusion::DistanceUnits unit_abbreviated(const std::string& abbreviation,
+                                           const std::string& place) const {
+        std::string known;
+        for (size_t i = 0; i < std::size(unit_names); ++i) {
+            auto unit = static_cast<fusion::DistanceUnits>(i);
+            if (abbreviation == unit_abbreviation(unit))
+                return unit;
+            known += (known.empty() ? "" : ", ") + unit_abbreviation(unit);
+        }
+        fail(place, "unknown unit " + in_quotes(abbreviation) + " (expected " + known +
+                        ", or name the unit in \"distance_units\")");
+    }
+
     Ptr<SimDocument> read_document(const json& value, const std::string& place) const {
         fields(value, place, {"name", "products"});
         const json* name = optional(value, "name");
@@ -382,8 +433,7 @@ private:
         if (type != "design")
             fail(child(place, "type"),
                  "unknown product type " + in_quotes(type) + " (expected design or drawing)");
-        fields(value, place, {"type", "units", "root", "components"});
-        const json* units = optional(value, "units");
+        fields(value, place, {"type", "units", "distance_units", "root", "components"});
         std::string root = text(required(value, place, "root"), child(place, "root"));
         const json& components = required(value, place, "components");
         std::string at = child(place, "components");
@@ -391,7 +441,17 @@ private:
         if (!components.contains(root))
             fail(child(place, "root"), "unknown component " + in_quotes(root));
 
-        auto design = document.add_design(units ? text(*units, child(place, "units")) : "cm", root);
+        const json* units = optional(value, "units");
+        const json* distance_units = optional(value, "distance_units");
+        std::string display_text = units ? text(*units, child(place, "units")) : "";
+        fusion::DistanceUnits unit = fusion::CentimeterDistanceUnits;
+        if (distance_units)
+            unit = unit_named(*distance_units, child(place, "distance_units"));
+        else if (units)
+            unit = unit_abbreviated(display_text, child(place, "units"));
+        auto design = document.add_design(unit, root);
+        if (units)
+            design->units_manager_->units_ = display_text;
         std::map<std::string, Ptr<SimComponent>> by_name;
         for (const auto& [name, item] : components.items())
             by_name[name] = name == root ? design->root_ : design->add_component(name);
@@ -463,10 +523,15 @@ private:
     }
 
     void read_body(const json& value, const std::string& place, SimComponent& component) const {
-        fields(value, place, {"name", "visible", "appearance", "faces"});
+        fields(
+            value, place,
+            {"name", "visible", "appearance", "appearance_source", "material_appearance", "faces"});
         const json* name = optional(value, "name");
         auto body = component.add_body(name ? text(*name, child(place, "name")) : "",
                                        appearance_ref(value, place));
+        body->own_source_ =
+            own_source(value, place, body->appearance_, "body", core::BodyAppearanceSource);
+        body->material_appearance_ = appearance_ref(value, place, "material_appearance");
         if (const json* visible = optional(value, "visible"))
             body->visible_ = flag(*visible, child(place, "visible"));
         if (const json* faces = optional(value, "faces")) {
@@ -478,8 +543,10 @@ private:
     }
 
     void read_face(const json& value, const std::string& place, SimBody& body) const {
-        fields(value, place, {"appearance", "meshes"});
+        fields(value, place, {"appearance", "appearance_source", "meshes"});
         auto face = body.add_face(appearance_ref(value, place));
+        face->own_source_ =
+            own_source(value, place, face->appearance_, "face", core::FaceAppearanceSource);
         const json* meshes = optional(value, "meshes");
         if (!meshes)
             return;
@@ -488,15 +555,21 @@ private:
         for (size_t i = 0; i < meshes->size(); ++i) {
             const json& mesh = (*meshes)[i];
             std::string m = child(at, i);
-            fields(mesh, m, {"coordinates", "normals", "uvs", "indices"});
+            fields(mesh, m, {"coordinates", "normals", "uvs", "indices", "tolerance"});
             auto get = [&](const char* key) {
                 const json* values = optional(mesh, key);
                 return values ? singles(*values, child(m, key)) : std::vector<float>();
             };
             const json* index_values = optional(mesh, "indices");
-            face->add_mesh(get("coordinates"), get("normals"), get("uvs"),
-                           index_values ? indices(*index_values, child(m, "indices"))
-                                        : std::vector<int>());
+            auto made = face->add_mesh(get("coordinates"), get("normals"), get("uvs"),
+                                       index_values ? indices(*index_values, child(m, "indices"))
+                                                    : std::vector<int>());
+            if (const json* tolerance = optional(mesh, "tolerance")) {
+                double value = number(*tolerance, child(m, "tolerance"));
+                if (!(value > 0) || !std::isfinite(value))
+                    fail(child(m, "tolerance"), "expected a positive number of centimetres");
+                made->surface_tolerance_ = value;
+            }
         }
     }
 

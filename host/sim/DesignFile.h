@@ -20,13 +20,19 @@ namespace adsk::sim {
 //   "camera": {"type": 0-2, "eye", "target", "up": [x, y, z], "perspective_angle": radians}
 //   "up_axis": 0 (Y up) or 1 (Z up)
 //   document: {"name": text, "products": [product...]}
-//   product: {"type": "drawing"} or {"type": "design", "units": text ("cm"), "root": name
-//            (required), "components": {name: component} (required)}
+//   product: {"type": "drawing"} or {"type": "design", "units": display text ("cm"),
+//            "distance_units": "millimeter" | "centimeter" | "meter" | "inch" | "foot" | "yard" |
+//            "micron" | "hectometer" | "mile" | "mil" | "nautical_mile" (else the unit "units"
+//            abbreviates), "root": name (required), "components": {name: component} (required)}
 //   component: {"measures": [area, volume], "bodies": [...], "occurrences": [...]}
 //   occurrence: {"component": name (required), "visible": true, "appearance": key or null,
 //                "transform": 4 rows of 4 numbers, translation in the last column}
-//   body: {"name", "visible": true, "appearance", "faces": [{"appearance", "meshes": [...]}]}
-//   mesh: {"coordinates", "normals", "uvs": numbers, "indices": integers}
+//   body: {"name", "visible": true, "appearance" (its own), "appearance_source": "body" |
+//         "override", "material_appearance": key (its material's), "faces": [face...]}
+//   face: {"appearance" (its own, else the body's shows), "appearance_source": "face" |
+//         "override", "meshes": [...]}
+//   mesh: {"coordinates", "normals", "uvs": numbers, "indices": integers, "tolerance": cm (the
+//         coarsest when left out)}
 
 /// A design file that cannot be read or does not describe a design. The message names the file
 /// and the place in it, for example "bracket.json: /documents/0/products/0/root: ...".

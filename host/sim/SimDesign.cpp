@@ -1,6 +1,16 @@
 #include "sim/SimDesign.h"
 
+#include <iterator>
+
 namespace adsk::sim {
+
+core::Ptr<fusion::TriangleMesh> SimTriangleMeshList::bestMesh() const {
+    core::Ptr<SimTriangleMesh> best;
+    for (const auto& mesh : items)
+        if (mesh && (!best || mesh->surface_tolerance_ < best->surface_tolerance_))
+            best = mesh;
+    return best;
+}
 
 core::Ptr<SimTriangleMesh> SimFace::add_mesh(std::vector<float> coordinates,
                                              std::vector<float> normals, std::vector<float> uvs,
@@ -13,8 +23,35 @@ core::Ptr<SimTriangleMesh> SimFace::add_mesh(std::vector<float> coordinates,
     return mesh;
 }
 
+core::Ptr<core::Appearance> SimFace::appearance() const {
+    if (appearance_ || !body_)
+        return appearance_;
+    return body_->appearance();
+}
+
+core::AppearanceSourceTypes SimFace::appearanceSourceType() const {
+    if (appearance_ || !body_)
+        return own_source_;
+    return body_->appearanceSourceType();
+}
+
+// Faces the client still holds must not reach a body that is gone.
+SimBody::~SimBody() {
+    for (const auto& face : faces_->items)
+        if (face)
+            face->detach_body();
+}
+
 core::Ptr<SimFace> SimBody::add_face(core::Ptr<SimAppearance> appearance) {
-    return faces_->append(std::move(appearance));
+    return faces_->append(std::move(appearance), this);
+}
+
+core::Ptr<core::Appearance> SimBody::appearance() const {
+    return appearance_ ? appearance_ : material_appearance_;
+}
+
+core::AppearanceSourceTypes SimBody::appearanceSourceType() const {
+    return appearance_ ? own_source_ : core::MaterialAppearanceSource;
 }
 
 SimOccurrence::SimOccurrence(core::Ptr<SimComponent> component)
@@ -45,8 +82,15 @@ core::Ptr<SimOccurrence> SimComponent::add_occurrence(core::Ptr<SimComponent> ch
     return occurrences_->append(std::move(child));
 }
 
-SimDesign::SimDesign(const std::string& units, const std::string& root_name)
-    : units_manager_(make<SimUnitsManager>(units)), root_(make<SimComponent>(root_name)) {}
+std::string unit_abbreviation(fusion::DistanceUnits units) {
+    static const char* const abbreviations[] = {"mm", "cm", "m",  "in",  "ft", "yd",
+                                                "um", "hm", "mi", "mil", "nmi"};
+    const auto index = static_cast<size_t>(units);
+    return index < std::size(abbreviations) ? abbreviations[index] : "";
+}
+
+SimDesign::SimDesign(fusion::DistanceUnits units, const std::string& root_name)
+    : units_manager_(make<SimFusionUnitsManager>(units)), root_(make<SimComponent>(root_name)) {}
 
 core::Ptr<SimComponent> SimDesign::add_component(const std::string& name, double area,
                                                  double volume) {
@@ -58,7 +102,7 @@ core::Ptr<core::Product> SimProducts::item(size_t index) const {
     return index < items.size() ? items[index] : nullptr;
 }
 
-core::Ptr<SimDesign> SimDocument::add_design(const std::string& units,
+core::Ptr<SimDesign> SimDocument::add_design(fusion::DistanceUnits units,
                                              const std::string& root_name) {
     auto design = make<SimDesign>(units, root_name);
     products_->items.push_back(design);

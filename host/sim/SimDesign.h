@@ -9,6 +9,7 @@
 #include "sim/SimAppearance.h"
 #include "sim/SimGeometry.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ class SimTriangleMesh final : public Object<fusion::TriangleMesh> {
 public:
     std::vector<float> coordinates, normals, uvs;
     std::vector<int> indices;
+    /// Centimetres; a mesh made with an unknown tolerance counts as the coarsest.
+    double surface_tolerance_ = std::numeric_limits<double>::infinity();
 
     int nodeCount() const override { return static_cast<int>(coordinates.size() / 3); }
     int triangleCount() const override { return static_cast<int>(indices.size() / 3); }
@@ -25,9 +28,14 @@ public:
     std::vector<float> normalVectorsAsFloat() const override { return normals; }
     std::vector<float> textureCoordinatesAsFloat() const override { return uvs; }
     std::vector<int> nodeIndices() const override { return indices; }
+    double surfaceTolerance() const override { return surface_tolerance_; }
 };
 
-using SimTriangleMeshList = ListOf<fusion::TriangleMeshList, SimTriangleMesh>;
+class SimTriangleMeshList final : public ListOf<fusion::TriangleMeshList, SimTriangleMesh> {
+public:
+    /// The first of the meshes with the smallest tolerance.
+    core::Ptr<fusion::TriangleMesh> bestMesh() const override;
+};
 
 class SimMeshManager final : public Object<fusion::MeshManager> {
 public:
@@ -38,20 +46,33 @@ public:
     core::Ptr<fusion::TriangleMeshList> displayMeshes() const override { return display_meshes_; }
 };
 
+class SimBody;
+
+/// The host computes a face's and a body's current appearance from what was assigned where; the
+/// public fields hold the assignments.
 class SimFace final : public Object<fusion::BRepFace> {
 public:
-    explicit SimFace(core::Ptr<SimAppearance> appearance)
-        : appearance_(std::move(appearance)), mesh_manager_(make<SimMeshManager>()) {}
+    SimFace(core::Ptr<SimAppearance> appearance, const SimBody* body)
+        : appearance_(std::move(appearance)), mesh_manager_(make<SimMeshManager>()), body_(body) {}
 
+    /// Assigned to the face itself; null when the face shows its body's.
     core::Ptr<SimAppearance> appearance_;
+    /// Face, or Override; only read while the face has an appearance of its own.
+    core::AppearanceSourceTypes own_source_ = core::FaceAppearanceSource;
     core::Ptr<SimMeshManager> mesh_manager_;
 
     /// Appends a display mesh; every array as the host gives it, in centimetres.
     core::Ptr<SimTriangleMesh> add_mesh(std::vector<float> coordinates, std::vector<float> normals,
                                         std::vector<float> uvs, std::vector<int> indices);
 
-    core::Ptr<core::Appearance> appearance() const override { return appearance_; }
+    core::Ptr<core::Appearance> appearance() const override;
+    core::AppearanceSourceTypes appearanceSourceType() const override;
     core::Ptr<fusion::MeshManager> meshManager() const override { return mesh_manager_; }
+
+    void detach_body() { body_ = nullptr; }
+
+private:
+    const SimBody* body_;
 };
 
 using SimFaces = ListOf<fusion::BRepFaces, SimFace>;
@@ -59,17 +80,24 @@ using SimFaces = ListOf<fusion::BRepFaces, SimFace>;
 class SimBody final : public Object<fusion::BRepBody> {
 public:
     explicit SimBody(std::string name) : name_(std::move(name)), faces_(make<SimFaces>()) {}
+    ~SimBody() override;
 
     std::string name_;
     bool visible_ = true;
+    /// Assigned to the body itself; null when the body shows its material's.
     core::Ptr<SimAppearance> appearance_;
+    /// Body, or Override; only read while the body has an appearance of its own.
+    core::AppearanceSourceTypes own_source_ = core::BodyAppearanceSource;
+    /// The appearance of the body's physical material; null stands for a host that gives none.
+    core::Ptr<SimAppearance> material_appearance_;
     core::Ptr<SimFaces> faces_;
 
     core::Ptr<SimFace> add_face(core::Ptr<SimAppearance> appearance = nullptr);
 
     std::string name() const override { return name_; }
     bool isVisible() const override { return visible_; }
-    core::Ptr<core::Appearance> appearance() const override { return appearance_; }
+    core::Ptr<core::Appearance> appearance() const override;
+    core::AppearanceSourceTypes appearanceSourceType() const override;
     core::Ptr<fusion::BRepFaces> faces() const override { return faces_; }
 };
 
@@ -103,7 +131,6 @@ public:
     core::Ptr<fusion::Component> component() const override;
     bool isVisible() const override { return visible_; }
     core::Ptr<core::Appearance> appearance() const override { return appearance_; }
-    core::Ptr<core::Matrix3D> transform() const override { return transform_; }
     core::Ptr<core::Matrix3D> transform2() const override { return transform_; }
 };
 
@@ -141,6 +168,23 @@ public:
     std::string defaultLengthUnits() const override { return units_; }
 };
 
+/// The host's abbreviation of a distance unit ("mm", "in", "nmi", ...); empty for a value that
+/// names no unit.
+std::string unit_abbreviation(fusion::DistanceUnits units);
+
+class SimFusionUnitsManager final : public Object<fusion::FusionUnitsManager, core::UnitsManager> {
+public:
+    explicit SimFusionUnitsManager(fusion::DistanceUnits units)
+        : distance_units_(units), units_(unit_abbreviation(units)) {}
+
+    fusion::DistanceUnits distance_units_;
+    /// The display text, which follows the user's abbreviation preferences ("in", "inch", ...).
+    std::string units_;
+
+    std::string defaultLengthUnits() const override { return units_; }
+    fusion::DistanceUnits distanceDisplayUnits() const override { return distance_units_; }
+};
+
 /// A product that is not a design, for example a drawing.
 class SimProduct final : public Object<core::Product> {
 public:
@@ -153,9 +197,9 @@ public:
 
 class SimDesign final : public Object<fusion::Design, core::Product> {
 public:
-    SimDesign(const std::string& units, const std::string& root_name);
+    SimDesign(fusion::DistanceUnits units, const std::string& root_name);
 
-    core::Ptr<SimUnitsManager> units_manager_;
+    core::Ptr<SimFusionUnitsManager> units_manager_;
     core::Ptr<SimComponent> root_;
     /// Every component of the design besides the root, in the order made.
     std::vector<core::Ptr<SimComponent>> components;
@@ -165,6 +209,9 @@ public:
 
     core::Ptr<core::UnitsManager> unitsManager() const override { return units_manager_; }
     core::Ptr<fusion::Component> rootComponent() const override { return root_; }
+    core::Ptr<fusion::FusionUnitsManager> fusionUnitsManager() const override {
+        return units_manager_;
+    }
 };
 
 class SimProducts final : public Object<core::Products> {
@@ -183,7 +230,7 @@ public:
     std::string name_;
     core::Ptr<SimProducts> products_;
 
-    core::Ptr<SimDesign> add_design(const std::string& units, const std::string& root_name);
+    core::Ptr<SimDesign> add_design(fusion::DistanceUnits units, const std::string& root_name);
     core::Ptr<SimProduct> add_drawing();
 
     std::string name() const override { return name_; }

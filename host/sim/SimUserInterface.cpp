@@ -34,6 +34,21 @@ SimCommandDefinition::~SimCommandDefinition() {
         command_created_->sender_ = nullptr;
 }
 
+bool SimCommandDefinition::deleteMe() {
+    if (deleted_)
+        return false;
+    deleted_ = true;
+    if (command_created_)
+        command_created_->remove_all();
+    if (owner_) {
+        // Erasing may release the list's reference to this object last.
+        core::Ptr<SimCommandDefinition> keep(this, false);
+        std::erase_if(owner_->items, [this](const auto& item) { return item.get() == this; });
+        owner_ = nullptr;
+    }
+    return true;
+}
+
 SimCommand::SimCommand(core::Ptr<SimCommandDefinition> definition)
     : definition_(std::move(definition)), inputs_(make<SimCommandInputs>()),
       execute_(make<SimCommandEvent>("OnExecute", this)) {}
@@ -41,6 +56,12 @@ SimCommand::SimCommand(core::Ptr<SimCommandDefinition> definition)
 SimCommand::~SimCommand() {
     if (execute_)
         execute_->sender_ = nullptr;
+}
+
+SimCommandDefinitions::~SimCommandDefinitions() {
+    for (auto& definition : items)
+        if (definition)
+            definition->attach_owner(nullptr);
 }
 
 core::Ptr<core::CommandDefinition>
@@ -53,7 +74,7 @@ SimCommandDefinitions::addButtonDefinition(const std::string& id, const std::str
 }
 
 SimCommandControl::SimCommandControl(core::Ptr<SimCommandDefinition> definition,
-                                     const SimToolbarControls* owner)
+                                     SimToolbarControls* owner)
     : id_(definition ? definition->id_ : std::string()), definition_(std::move(definition)),
       owner_(owner) {}
 
@@ -63,6 +84,18 @@ size_t SimCommandControl::index() const {
             if (owner_->items[i].get() == this)
                 return i;
     return 0;
+}
+
+bool SimCommandControl::deleteMe() {
+    if (deleted_)
+        return false;
+    deleted_ = true;
+    if (owner_) {
+        core::Ptr<SimCommandControl> keep(this, false);
+        std::erase_if(owner_->items, [this](const auto& item) { return item.get() == this; });
+        owner_ = nullptr;
+    }
+    return true;
 }
 
 bool SimCommandControl::isVisible(bool value) {

@@ -47,6 +47,12 @@ public:
     core::Base* sender_;
 
     size_t handler_count() const { return handlers_.size(); }
+    /// Lets go of every handler, as when the object that fires the event is deleted.
+    void remove_all() {
+        for (const Added& added : handlers_)
+            host::unwatchHandler(added.base, this);
+        handlers_.clear();
+    }
 
     /// Calls every handler that is still added when its turn comes, in the order added.
     void fire(const core::Ptr<Args>& args) {
@@ -103,6 +109,9 @@ public:
     size_t count() const override { return 0; }
 };
 
+class SimCommandDefinitions;
+
+/// A definition stays in the host, with the handlers added to its event, until it is deleted.
 class SimCommandDefinition final : public Object<core::CommandDefinition> {
 public:
     SimCommandDefinition(std::string id, std::string name, std::string tooltip,
@@ -120,6 +129,14 @@ public:
     core::Ptr<core::CommandCreatedEvent> commandCreated() const override {
         return command_created_;
     }
+    bool isValid() const override { return !deleted_; }
+    bool deleteMe() override;
+
+    void attach_owner(SimCommandDefinitions* owner) { owner_ = owner; }
+
+private:
+    SimCommandDefinitions* owner_ = nullptr;
+    bool deleted_ = false;
 };
 
 class SimCommand final : public Object<core::Command> {
@@ -160,8 +177,17 @@ public:
 class SimCommandDefinitions final
     : public IdListOf<core::CommandDefinitions, SimCommandDefinition> {
 public:
+    ~SimCommandDefinitions() override;
+
     /// Every addition fails, as when the host refuses new definitions.
     bool refuses_additions = false;
+
+    /// Appends a new definition made from args, which deleteMe() takes out again.
+    template <class... Args> core::Ptr<SimCommandDefinition> append(Args&&... args) {
+        auto definition = IdListOf::append(std::forward<Args>(args)...);
+        definition->attach_owner(this);
+        return definition;
+    }
 
     core::Ptr<core::CommandDefinition>
     addButtonDefinition(const std::string& id, const std::string& name, const std::string& tooltip,
@@ -172,7 +198,7 @@ class SimToolbarControls;
 
 class SimCommandControl final : public Object<core::CommandControl, core::ToolbarControl> {
 public:
-    SimCommandControl(core::Ptr<SimCommandDefinition> definition, const SimToolbarControls* owner);
+    SimCommandControl(core::Ptr<SimCommandDefinition> definition, SimToolbarControls* owner);
 
     std::string id_;
     core::Ptr<SimCommandDefinition> definition_;
@@ -192,11 +218,14 @@ public:
     bool isPromoted(bool value) override;
     bool isPromotedByDefault() const override { return promoted_by_default_; }
     bool isPromotedByDefault(bool value) override;
+    bool isValid() const override { return !deleted_; }
+    bool deleteMe() override;
 
     void detach_owner() { owner_ = nullptr; }
 
 private:
-    const SimToolbarControls* owner_;
+    SimToolbarControls* owner_;
+    bool deleted_ = false;
 };
 
 class SimToolbarControls final : public IdListOf<core::ToolbarControls, SimCommandControl> {

@@ -67,14 +67,15 @@ std::shared_ptr<qor::QorGroup> convert_body(FusionExporter& context,
         appearance_group->set_flags(appearance_group_flags);
         auto material = std::make_shared<FusionMaterial>(std::move(entry.appearance));
         for (const Ptr<BRepFace>& face : entry.faces) {
-            Ptr<adsk::fusion::TriangleMeshList> meshes = face->meshManager()->displayMeshes();
-            for (size_t i = 0; i < meshes->count(); ++i) {
-                std::shared_ptr<qor::TriangleObject> node =
-                    convert_triangle_mesh(context, meshes->item(i));
-                node->set_name(name);
-                node->set_material(material);
-                appearance_group->add_child(std::move(node));
-            }
+            // The host keeps every display mesh it made, at several tolerances; one surface must
+            // be written once.
+            Ptr<adsk::fusion::TriangleMesh> mesh = face->meshManager()->displayMeshes()->bestMesh();
+            if (!mesh)
+                continue;
+            std::shared_ptr<qor::TriangleObject> node = convert_triangle_mesh(context, mesh);
+            node->set_name(name);
+            node->set_material(material);
+            appearance_group->add_child(std::move(node));
         }
     }
     return group;

@@ -62,7 +62,7 @@ FusionExporter::convert_component(Ptr<adsk::fusion::Component> component,
         const bool child_visible = occurrence->isVisible();
         std::shared_ptr<qor::QorGroup> child =
             convert_component(std::move(child_component), occurrence->appearance(), child_visible);
-        child->set_matrix(scene_transform(occurrence->transform(), length_scale).data());
+        child->set_matrix(scene_transform(occurrence->transform2(), length_scale).data());
         group->add_group(std::move(child));
     }
 

@@ -12,7 +12,7 @@ namespace {
 
 bool is_diffuse_colour_id(const std::string& id) {
     return id == "opaque_albedo" || id == "metal_f0" || id == "metal_color" ||
-           id == "generic_diffuse";
+           id == "generic_diffuse" || id == "transparent_color";
 }
 
 } // namespace

@@ -12,7 +12,8 @@
 class FusionMaterial final : public qor::Material {
 public:
     /// A null appearance gives "Generic material", white, untextured. Otherwise the name is the
-    /// appearance's, the colour that of the last colour property with one of the diffuse ids, and
+    /// appearance's, the colour that of the last colour property with one of the main colour ids
+    /// (opaque, metallic, generic or transparent), and
     /// the texture the last file name of any texture connected to a colour property.
     explicit FusionMaterial(adsk::core::Ptr<adsk::core::Appearance> appearance);
     ~FusionMaterial() override;

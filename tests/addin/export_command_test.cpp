@@ -17,17 +17,18 @@ using adsk::sim::SimAppearance;
 using adsk::sim::SimComponent;
 using adsk::sim::SimDocument;
 
-TEST(DesignUnits, FactorsOfTheFiveUnitTexts) {
+TEST(DesignUnits, FactorsOfEveryDistanceUnit) {
+    using namespace adsk::fusion;
     const struct {
-        const char* unit;
+        DistanceUnits unit;
         uint32_t unit_scale_bits;
-        float length_scale;
     } cases[] = {
-        {"in", 0x421D7AF6, 0.3937007784843445f},
-        {"m", 0x3F800000, 0.009999999776482582f},
-        {"cm", 0x42C80000, 1.0f},
-        {"mm", 0x447A0000, 10.0f},
-        {"ft", 0x4051F948, 0.03280840069055557f},
+        {InchDistanceUnits, 0x421D7AF6},         {MeterDistanceUnits, 0x3F800000},
+        {CentimeterDistanceUnits, 0x42C80000},   {MillimeterDistanceUnits, 0x447A0000},
+        {FootDistanceUnits, 0x4051F948},         {YardDistanceUnits, 0x3F8BFB85},
+        {MicronDistanceUnits, 0x49742400},       {HectometerDistanceUnits, 0x3C23D70A},
+        {MileDistanceUnits, 0x3A22E384},         {MilDistanceUnits, 0x4719CA14},
+        {NauticalMileDistanceUnits, 0x3A0D8BE3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.unit);
@@ -37,20 +38,30 @@ TEST(DesignUnits, FactorsOfTheFiveUnitTexts) {
         FusionExporter context(nullptr, nullptr);
         set_unit_factors(context, document);
         EXPECT_EQ(std::bit_cast<uint32_t>(context.unit_scale), c.unit_scale_bits);
-        EXPECT_EQ(context.length_scale, c.length_scale);
+        EXPECT_EQ(context.length_scale, std::bit_cast<float>(c.unit_scale_bits) / 100.0f);
     }
-    for (const char* unknown : {"MM", "mm ", "inch", ""})
-        EXPECT_FALSE(units_per_metre(unknown)) << '"' << unknown << '"';
 }
 
-TEST(DesignUnits, LastRecognisedDesignDecides) {
+TEST(DesignUnits, TheUnitIsTheDisplayUnitWhateverItsText) {
+    FusionExporter context(nullptr, nullptr);
+    for (const char* text : {"in", "inch", "\"", "mm"}) {
+        SCOPED_TRACE(text);
+        auto document = make<SimDocument>("Part");
+        document->add_design(adsk::fusion::InchDistanceUnits, "Root")->units_manager_->units_ =
+            text;
+        EXPECT_EQ(compute_unit_scale(context, document), 39.370079040527344f);
+    }
+}
+
+TEST(DesignUnits, LastDesignWithAKnownUnitDecides) {
     FusionExporter context(nullptr, nullptr);
     auto document = make<SimDocument>("Part");
     EXPECT_EQ(compute_unit_scale(context, document), 1.0f);
-    document->add_design("mm", "A");
+    document->add_design(adsk::fusion::MillimeterDistanceUnits, "A");
     document->add_drawing();
-    document->add_design("ft", "B");
-    document->add_design("furlong", "C");
+    document->add_design(adsk::fusion::FootDistanceUnits, "B");
+    // A unit of a later host that this add-in does not know.
+    document->add_design(static_cast<adsk::fusion::DistanceUnits>(11), "C");
     context.length_scale = 42.0f;
     EXPECT_EQ(compute_unit_scale(context, document), 3.2808399200439453f);
     EXPECT_EQ(context.length_scale, 42.0f) << "compute_unit_scale leaves length_scale alone";
@@ -65,7 +76,7 @@ using nimbrel_test::read_file;
 class ExportCommand : public ::testing::Test {
 protected:
     ExportCommand() {
-        auto design = document->add_design("mm", "Assembly");
+        auto design = document->add_design(adsk::fusion::MillimeterDistanceUnits, "Assembly");
         part = design->add_component("Part", 1, 1);
         part->add_body("Block", paint)
             ->add_face()
@@ -140,6 +151,33 @@ TEST_F(ExportCommand, WritesEveryComponentWithBodiesAndNoCamera) {
     EXPECT_EQ(scene.find("import_use_camera"), std::string::npos);
     EXPECT_NE(context.object_layer, nullptr);
     EXPECT_EQ(context.length_scale, 10.0f);
+}
+
+TEST_F(ExportCommand, ADesignInYardsOrMicronsIsWrittenInItsOwnUnit) {
+    const struct {
+        adsk::fusion::DistanceUnits unit;
+        float one_unit_in_cm;
+        const char* meter_scale;
+    } cases[] = {
+        {adsk::fusion::YardDistanceUnits, 91.44f, "\"meter_scale\" 1.09361,"},
+        {adsk::fusion::MicronDistanceUnits, 0.0001f, "\"meter_scale\" 1e+06,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meter_scale);
+        document = application->add_document("Plate");
+        application->active_document_ = document;
+        const float u = c.one_unit_in_cm;
+        document->add_design(c.unit, "Plate")
+            ->root_->add_body("Plate")
+            ->add_face()
+            ->add_mesh({0, 0, 0, u, 0, 0, 0, 2 * u, 0}, {}, {}, {0, 1, 2});
+        answer(path("plate.nbs"));
+        export_document();
+        context.object_layer.reset();
+        std::string scene = read_file(path("plate.nbs"));
+        EXPECT_NE(scene.find(c.meter_scale), std::string::npos) << scene;
+        EXPECT_NE(scene.find("\"vertices\" [ 0 0 0,1 0 0,0 2 0 ]"), std::string::npos) << scene;
+    }
 }
 
 TEST_F(ExportCommand, ExportBetweenTwoRendersLeavesSentStatesAlone) {

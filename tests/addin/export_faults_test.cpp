@@ -36,7 +36,7 @@ protected:
 
     adsk::sim::InstalledApplication application;
     Ptr<adsk::sim::SimDocument> document = application->add_document("Faults");
-    Ptr<SimDesign> design = document->add_design("mm", "Root");
+    Ptr<SimDesign> design = document->add_design(adsk::fusion::MillimeterDistanceUnits, "Root");
     FusionExporter context{application->user_interface_, application.application};
     nimbrel_test::ScratchDir scratch;
 };
@@ -65,11 +65,11 @@ TEST_F(ExportFaults, FullDiskRaisesToTheHost) {
 TEST_F(ExportFaults, HostileGeometryIsWrittenToTheEnd) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    auto face = design->root_->add_body("Odd")->add_face();
-    face->add_mesh({nan, 0, 0, inf, 0, 0, 0, -inf, 0}, {}, {}, {0, 1, 2});
-    face->add_mesh({}, {}, {}, {});
-    face->add_mesh({0, 0, 0, 1, 0, 0}, {}, {}, {0, 1, 7, -1, 2147483647, 0});
-    face->add_mesh({0, 0, 0}, {nan}, {inf}, {0, 0, 0});
+    auto body = design->root_->add_body("Odd");
+    body->add_face()->add_mesh({nan, 0, 0, inf, 0, 0, 0, -inf, 0}, {}, {}, {0, 1, 2});
+    body->add_face()->add_mesh({}, {}, {}, {});
+    body->add_face()->add_mesh({0, 0, 0, 1, 0, 0}, {}, {}, {0, 1, 7, -1, 2147483647, 0});
+    body->add_face()->add_mesh({0, 0, 0}, {nan}, {inf}, {0, 0, 0});
 
     const std::string scene = export_to();
     EXPECT_NE(scene.find("nan 0 0,inf 0 0"), std::string::npos) << scene;

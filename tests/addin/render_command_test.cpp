@@ -28,7 +28,7 @@ size_t count_of(const CallLog& log, const std::string& call) {
 class RenderCommandLink : public ::testing::Test {
 protected:
     RenderCommandLink() {
-        document->add_design("mm", "Bench")
+        document->add_design(adsk::fusion::MillimeterDistanceUnits, "Bench")
             ->root_->add_body("Top")
             ->add_face()
             ->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});

@@ -56,7 +56,7 @@ class Traversal : public ::testing::Test {
 protected:
     Traversal() {
         context.length_scale = 10.0f;
-        design = document->add_design("mm", "Assembly");
+        design = document->add_design(adsk::fusion::MillimeterDistanceUnits, "Assembly");
         bracket = design->add_component("Bracket", 12, 3);
         auto body = bracket->add_body("Plate", paint);
         for (int i = 0; i < 2; ++i)
@@ -245,7 +245,7 @@ TEST_F(Traversal, NaNMeasureIsChangedOnEveryPass) {
 
 TEST_F(Traversal, EveryDesignOfTheDocumentInProductOrder) {
     document->add_drawing();
-    document->add_design("cm", "Fixture");
+    document->add_design(adsk::fusion::CentimeterDistanceUnits, "Fixture");
     EXPECT_EQ(build(), "Bench 0\n"
                        "  Assembly 32769\n"
                        "    Bracket 32769 at 0 0 0\n"

@@ -30,7 +30,8 @@ TEST(FusionMaterial, NullAppearanceIsWhiteGenericMaterial) {
 }
 
 TEST(FusionMaterial, DiffuseColourFromEachDiffuseIdInSinglePrecision) {
-    for (const char* id : {"opaque_albedo", "metal_f0", "metal_color", "generic_diffuse"}) {
+    for (const char* id :
+         {"opaque_albedo", "metal_f0", "metal_color", "generic_diffuse", "transparent_color"}) {
         SCOPED_TRACE(id);
         auto paint = appearance();
         paint->add_color(id, 255, 128, 0);

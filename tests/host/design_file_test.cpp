@@ -32,7 +32,7 @@ TEST(DesignFile, TheHostApiSeesTheLoadedDesign) {
     Ptr<fusion::Occurrence> bolt = root->occurrences()->item(0);
     EXPECT_EQ(bolt->component(), root->occurrences()->item(1)->component())
         << "both occurrences place the one component";
-    EXPECT_EQ(bolt->transform()->getCell(1, 3), 2);
+    EXPECT_EQ(bolt->transform2()->getCell(1, 3), 2);
 
     Ptr<core::Appearance> paint = root->bRepBodies()->item(0)->faces()->item(1)->appearance();
     EXPECT_EQ(paint->id(), "paint") << "the id defaults to the key";
@@ -75,6 +75,61 @@ struct BadFile {
 
 void PrintTo(const BadFile& file, std::ostream* out) {
     *out << file.name;
+}
+
+TEST(DesignFile, UnitsMeshTolerancesAndAppearanceSourcesAsTheHostGivesThem) {
+    auto app = sim::make<sim::SimApplication>();
+    sim::load_design_text(*app, R"({
+        "appearances": {"steel": {}, "red": {}, "blue": {}},
+        "documents": [{"products": [
+            {"type": "design", "units": "\"", "distance_units": "inch", "root": "A", "components": {
+                "A": {"bodies": [{"material_appearance": "steel", "faces": [
+                    {"meshes": [{"tolerance": 0.1}, {"tolerance": 0.01}, {}]},
+                    {"appearance": "red", "appearance_source": "override"}]},
+                  {"appearance": "blue", "material_appearance": "steel", "faces": [{}]}]}}},
+            {"type": "design", "units": "yd", "root": "B", "components": {"B": {}}},
+            {"type": "design", "root": "C", "components": {"C": {}}}]}]})",
+                          "host.json");
+    Ptr<core::Products> products = app->activeDocument()->products();
+    const struct {
+        fusion::DistanceUnits unit;
+        const char* text;
+    } units[] = {{fusion::InchDistanceUnits, "\""},
+                 {fusion::YardDistanceUnits, "yd"},
+                 {fusion::CentimeterDistanceUnits, "cm"}};
+    for (size_t i = 0; i < std::size(units); ++i) {
+        Ptr<fusion::Design> design = products->item(i);
+        EXPECT_EQ(design->fusionUnitsManager()->distanceDisplayUnits(), units[i].unit);
+        EXPECT_EQ(design->unitsManager()->defaultLengthUnits(), units[i].text);
+    }
+
+    Ptr<fusion::Design> design = products->item(0);
+    Ptr<fusion::BRepBodies> bodies = design->rootComponent()->bRepBodies();
+    Ptr<fusion::BRepFaces> faces = bodies->item(0)->faces();
+    EXPECT_EQ(faces->item(0)->meshManager()->displayMeshes()->bestMesh()->surfaceTolerance(), 0.01);
+
+    const struct {
+        Ptr<core::Base> object;
+        const char* appearance;
+        core::AppearanceSourceTypes source;
+    } appearances[] = {
+        {bodies->item(0), "steel", core::MaterialAppearanceSource},
+        {faces->item(0), "steel", core::MaterialAppearanceSource},
+        {faces->item(1), "red", core::OverrideAppearanceSource},
+        {bodies->item(1), "blue", core::BodyAppearanceSource},
+        {bodies->item(1)->faces()->item(0), "blue", core::BodyAppearanceSource},
+    };
+    for (const auto& a : appearances) {
+        SCOPED_TRACE(a.appearance);
+        if (Ptr<fusion::BRepFace> face = a.object) {
+            EXPECT_EQ(face->appearance()->id(), a.appearance);
+            EXPECT_EQ(face->appearanceSourceType(), a.source);
+        } else {
+            Ptr<fusion::BRepBody> body = a.object;
+            EXPECT_EQ(body->appearance()->id(), a.appearance);
+            EXPECT_EQ(body->appearanceSourceType(), a.source);
+        }
+    }
 }
 
 class BadDesignFile : public ::testing::TestWithParam<BadFile> {};
@@ -159,6 +214,25 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.json: /active_document: expected an integer from 0 to 0"},
         BadFile{"ActiveWithoutDocuments", R"({"active_document": 0})",
                 "bad.json: /active_document: the file has no document to make active"},
+        BadFile{"UnknownUnit",
+                R"({"documents": [{"products": [{"type": "design", "units": "inch", "root": "A",
+                    "components": {"A": {}}}]}]})",
+                "bad.json: /documents/0/products/0/units: unknown unit \"inch\" (expected mm, cm, "
+                "m, in, ft, yd, um, hm, mi, mil, nmi, or name the unit in \"distance_units\")"},
+        BadFile{"UnknownDistanceUnit",
+                R"({"documents": [{"products": [{"type": "design", "distance_units": "furlong",
+                    "root": "A", "components": {"A": {}}}]}]})",
+                "bad.json: /documents/0/products/0/distance_units: unknown distance unit "
+                "\"furlong\" (expected millimeter, centimeter, meter, inch, foot, yard, micron, "
+                "hectometer, mile, mil, nautical_mile)"},
+        BadFile{"SourceWithoutAppearance",
+                DESIGN(R"({"Base": {"bodies": [{"faces": [{"appearance_source": "override"}]}]}})"),
+                "bad.json: /documents/0/products/0/components/Base/bodies/0/faces/0/"
+                "appearance_source: only an appearance given in \"appearance\" has a source"},
+        BadFile{"ToleranceNotPositive",
+                DESIGN(R"({"Base": {"bodies": [{"faces": [{"meshes": [{"tolerance": 0}]}]}]}})"),
+                "bad.json: /documents/0/products/0/components/Base/bodies/0/faces/0/meshes/0/"
+                "tolerance: expected a positive number of centimetres"},
         BadFile{"NotAnObject", "[1, 2]", "bad.json: /: expected an object, found array"},
         BadFile{"UnknownProduct", R"({"documents": [{"products": [{"type": "sketch"}]}]})",
                 "bad.json: /documents/0/products/0/type: unknown product type \"sketch\" "

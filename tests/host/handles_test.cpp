@@ -70,7 +70,7 @@ TEST(Ptr, ConvertingAsksTheObjectForTheInterface) {
 TEST(Ptr, OnlyDesignsCastToDesign) {
     auto document = sim::make<sim::SimDocument>("Doc");
     document->add_drawing();
-    auto design = document->add_design("mm", "Root");
+    auto design = document->add_design(adsk::fusion::MillimeterDistanceUnits, "Root");
     Ptr<core::Products> products = document->products();
     ASSERT_EQ(products->count(), 2u);
     EXPECT_FALSE(Ptr<fusion::Design>(products->item(0)));
@@ -98,7 +98,7 @@ TEST(Application, GetAnswersTheInstalledApplication) {
 TEST(Geometry, MatrixCellsAreRowByRowWithTheTranslationInColumnThree) {
     auto occurrence = sim::make<sim::SimOccurrence>(sim::make<sim::SimComponent>("Part"));
     occurrence->translate(1, 2, 3);
-    Ptr<core::Matrix3D> matrix = occurrence->transform();
+    Ptr<core::Matrix3D> matrix = occurrence->transform2();
     EXPECT_EQ(matrix->getCell(0, 3), 1);
     EXPECT_EQ(matrix->getCell(1, 3), 2);
     EXPECT_EQ(matrix->getCell(2, 3), 3);

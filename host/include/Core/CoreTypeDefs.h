@@ -29,6 +29,15 @@ enum DialogResults {
     DialogNo = 3
 };
 
+/// Where the current appearance of a face or body comes from.
+enum AppearanceSourceTypes {
+    MaterialAppearanceSource = 0,
+    BodyAppearanceSource = 1,
+    OccurrenceAppearanceSource = 2,
+    FaceAppearanceSource = 3,
+    OverrideAppearanceSource = 4
+};
+
 enum CameraTypes {
     OrthographicCameraType = 0,
     PerspectiveCameraType = 1,

@@ -19,6 +19,8 @@ public:
     virtual std::string resourceFolder() const = 0;
     /// Fires when the user activates a control of the definition, carrying a fresh Command.
     virtual Ptr<CommandCreatedEvent> commandCreated() const = 0;
+    /// Fails for the host's own definitions.
+    virtual bool deleteMe() = 0;
 };
 
 } // namespace adsk::core

@@ -16,6 +16,7 @@ public:
     virtual size_t index() const = 0;
     virtual bool isVisible() const = 0;
     virtual bool isVisible(bool value) = 0;
+    virtual bool deleteMe() = 0;
 };
 
 } // namespace adsk::core

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Core/Base.h"
+#include "Core/CoreTypeDefs.h"
 
 #include <string>
 
@@ -19,8 +20,10 @@ public:
 
     virtual std::string name() const = 0;
     virtual bool isVisible() const = 0;
-    /// Null when the body has no appearance of its own.
+    /// The current appearance: the body's own, else its material's. Never null for a valid body.
     virtual core::Ptr<core::Appearance> appearance() const = 0;
+    /// Body or Override when the body has an appearance of its own; Material otherwise.
+    virtual core::AppearanceSourceTypes appearanceSourceType() const = 0;
     virtual core::Ptr<BRepFaces> faces() const = 0;
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Core/Base.h"
+#include "Core/CoreTypeDefs.h"
 
 namespace adsk::core {
 class Appearance;
@@ -15,8 +16,11 @@ class BRepFace : public core::Base {
 public:
     ADSK_HOST_CLASS(fusion, BRepFace)
 
-    /// Null when the face has no appearance of its own.
+    /// The current appearance: the face's own, else the one its body shows.
     virtual core::Ptr<core::Appearance> appearance() const = 0;
+    /// Face or Override when the face has an appearance of its own; otherwise where the body's
+    /// comes from.
+    virtual core::AppearanceSourceTypes appearanceSourceType() const = 0;
     virtual core::Ptr<MeshManager> meshManager() const = 0;
 };
 

@@ -20,9 +20,8 @@ public:
     virtual bool isVisible() const = 0;
     /// Null when the occurrence has no appearance of its own.
     virtual core::Ptr<core::Appearance> appearance() const = 0;
-    /// The placement in the parent component.
-    virtual core::Ptr<core::Matrix3D> transform() const = 0;
-    /// The placement in its assembly context.
+    /// The placement in its assembly context. (The older transform() is retired: it is wrong in
+    /// some cases.)
     virtual core::Ptr<core::Matrix3D> transform2() const = 0;
 };
 

@@ -11,7 +11,8 @@ class MeshManager : public core::Base {
 public:
     ADSK_HOST_CLASS(fusion, MeshManager)
 
-    /// The meshes the host already made for display; nothing is tessellated.
+    /// Every mesh the host already made for display, possibly several at different tolerances;
+    /// nothing is tessellated.
     virtual core::Ptr<TriangleMeshList> displayMeshes() const = 0;
 };
 

@@ -21,6 +21,8 @@ public:
     virtual std::vector<float> textureCoordinatesAsFloat() const = 0;
     /// Three zero-based node indices per triangle.
     virtual std::vector<int> nodeIndices() const = 0;
+    /// The surface tolerance the mesh was made with, in centimetres.
+    virtual double surfaceTolerance() const = 0;
 };
 
 } // namespace adsk::fusion

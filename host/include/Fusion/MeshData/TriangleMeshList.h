@@ -16,6 +16,8 @@ public:
     virtual size_t count() const = 0;
     /// Null on a bad index.
     virtual core::Ptr<TriangleMesh> item(size_t index) const = 0;
+    /// The mesh with the tightest surface tolerance; null when the list is empty.
+    virtual core::Ptr<TriangleMesh> bestMesh() const = 0;
 };
 
 } // namespace adsk::fusion
