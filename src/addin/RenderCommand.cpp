@@ -45,6 +45,12 @@ void emit_import_options(FusionExporter& context, bool renderer_holds_model_set)
     context.object_layer->emit(options);
 }
 
+void show_failure(FusionExporter& context, const qor::RepeatLinkFactory& factory) {
+    context.user_interface->messageBox("Live link failed. Reason: \"" + factory.error_message() +
+                                           "\"",
+                                       "", adsk::core::OKButtonType, adsk::core::NoIconIconType);
+}
+
 } // namespace
 
 void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document) {
@@ -55,17 +61,16 @@ void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document) {
 
 void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
                   qor::RepeatLinkFactory& factory) {
+    const std::string model_set = clean_document_name(document->name());
     factory.set_version_range(qor::renderer_versions::render_command.min,
                               qor::renderer_versions::render_command.max);
-    factory.set_model_set_name(clean_document_name(document->name()));
+    factory.set_model_set_name(model_set);
     factory.set_accept_any_instance(false);
 
     context.object_layer = std::make_unique<qor::qorSceneapi_oo>(factory);
     const bool layer_is_bound = factory.error_message().empty();
     if (!factory.api()) {
-        context.user_interface->messageBox(
-            "Live link failed. Reason: \"" + factory.error_message() + "\"", "",
-            adsk::core::OKButtonType, adsk::core::NoIconIconType);
+        show_failure(context, factory);
         return;
     }
     // The layer made before the second, successful attempt has no scene API; a fresh one binds
@@ -73,8 +78,8 @@ void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
     if (!layer_is_bound)
         context.object_layer = std::make_unique<qor::qorSceneapi_oo>(factory);
 
-    if (!factory.matched_model_set())
-        context.sent_states.clear();
+    const FusionExporter::ModelSetTarget target{factory.chosen_process_id(), model_set};
+    context.prepare_transfer(target, factory.matched_model_set());
     context.object_layer->api()->user_attribute("process identifier",
                                                 client_identification().c_str());
     set_unit_factors(context, document);
@@ -82,4 +87,12 @@ void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
     convert_active_camera(context);
     std::shared_ptr<qor::QorGroup> tree = context.build_scene(document);
     context.object_layer->emit(*tree);
+    tree.reset();
+
+    // What the renderer did not confirm is sent again by the next click.
+    if (!factory.finish()) {
+        show_failure(context, factory);
+        return;
+    }
+    context.confirm_transfer(target);
 }

@@ -10,9 +10,11 @@ class RepeatLinkFactory;
 
 /// Connects to the renderer that already holds the document's model set, or else to one with an
 /// empty scene, starting one when none qualifies, and sends the client identification, the import
-/// options, the active camera and the document's tree. Components unchanged since the last transfer
-/// to that renderer are sent without their bodies. A failed connection is shown in a message box
-/// and changes nothing; other failures leave as exceptions (the host's error for a missing object).
+/// options, the active camera and the document's tree. Components unchanged since the last
+/// confirmed transfer to that renderer's model set are sent without their bodies. A failed
+/// connection, and a transfer the renderer did not confirm, is shown in a message box and leaves
+/// the confirmed states as they were; other failures leave as exceptions (the host's error for a
+/// missing object).
 void render_scene(FusionExporter& context, adsk::core::Ptr<adsk::core::Document> document);
 
 /// As above over a factory the caller made and destroys; tests hand in one with fake services.

@@ -30,13 +30,15 @@ std::array<double, 16> scene_transform(const Ptr<adsk::core::Matrix3D>& matrix,
 
 std::shared_ptr<qor::QorGroup> FusionExporter::build_scene(Ptr<adsk::core::Document> document) {
     auto group = std::make_shared<qor::QorGroup>(clean_document_name(document->name()));
+    // A component left unvisited (below a hidden occurrence) must not keep a state from an
+    // earlier build: that state would count as sent once the build is confirmed.
+    current_states.clear();
     Ptr<adsk::core::Products> products = document->products();
     for (size_t i = 0; i < products->count(); ++i) {
         Ptr<adsk::fusion::Design> design = products->item(i);
         if (design)
             group->add_group(convert_component(design->rootComponent(), nullptr, true));
     }
-    sent_states = current_states;
     return group;
 }
 

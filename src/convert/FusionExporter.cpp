@@ -19,6 +19,7 @@ FusionExporter::FusionExporter(const adsk::core::Ptr<adsk::core::UserInterface>&
     : user_interface(user_interface), application(application) {}
 
 FusionExporter::~FusionExporter() {
+    confirmed_states.clear();
     current_states.clear();
     sent_states.clear();
     application = nullptr;
@@ -35,4 +36,21 @@ FusionExporter& FusionExporter::instance() {
 
 void FusionExporter::destroy_instance() {
     the_instance().reset();
+}
+
+void FusionExporter::prepare_transfer(const ModelSetTarget& target, bool renderer_holds_model_set) {
+    sent_states.clear();
+    if (!renderer_holds_model_set) {
+        // Renderers found without the model set have lost it; nothing said to them counts.
+        std::erase_if(confirmed_states,
+                      [&](const auto& entry) { return entry.first.model_set == target.model_set; });
+        return;
+    }
+    if (auto confirmed = confirmed_states.find(target); confirmed != confirmed_states.end())
+        sent_states = confirmed->second;
+}
+
+void FusionExporter::confirm_transfer(const ModelSetTarget& target) {
+    sent_states = current_states;
+    confirmed_states.insert_or_assign(target, current_states);
 }

@@ -5,6 +5,8 @@
 #include <Core/CoreAll.h>
 #include <Fusion/FusionAll.h>
 
+#include <compare>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +22,14 @@ class FusionExporter {
 public:
     /// Keyed by component name; std::string orders byte by byte.
     using ComponentStates = std::map<std::string, ComponentState>;
+
+    /// A renderer's copy of one document: the states sent belong to it alone.
+    struct ModelSetTarget {
+        /// 0 for a renderer reached through the configured ports, which no list names.
+        int64_t renderer_process_id = 0;
+        std::string model_set;
+        auto operator<=>(const ModelSetTarget&) const = default;
+    };
 
     /// Either handle may be null; the context holds a reference to each.
     FusionExporter(const adsk::core::Ptr<adsk::core::UserInterface>& user_interface,
@@ -38,7 +48,7 @@ public:
     static adsk::core::Ptr<adsk::core::UserInterface> held_user_interface;
 
     /// The document's group: one child per design's root component. Requires the unit factors;
-    /// replaces sent_states with current_states at the end.
+    /// current_states afterwards holds this build's visits alone.
     std::shared_ptr<qor::QorGroup> build_scene(adsk::core::Ptr<adsk::core::Document> document);
     /// The component's group (flags 32769 when new or changed since sent_states, else 1) holding
     /// its child occurrences' groups with their placements and, when new or changed, its bodies.
@@ -47,11 +57,17 @@ public:
     convert_component(adsk::core::Ptr<adsk::fusion::Component> component,
                       adsk::core::Ptr<adsk::core::Appearance> inherited_appearance, bool visible);
 
+    /// Before a live transfer: sent_states becomes what the target was last confirmed to hold, or
+    /// nothing when the renderer did not already hold the model set.
+    void prepare_transfer(const ModelSetTarget& target, bool renderer_holds_model_set);
+    /// The target confirmed that it received the last build: it holds current_states now.
+    void confirm_transfer(const ModelSetTarget& target);
+
     /// The object layer of the current or last command.
     std::unique_ptr<qor::qorSceneapi_oo> object_layer;
     adsk::core::Ptr<adsk::core::UserInterface> user_interface;
     adsk::core::Ptr<adsk::core::Application> application;
-    /// The states as last sent over the live link.
+    /// What the target of the current or last transfer holds, as the traversal compares it.
     ComponentStates sent_states;
     /// The states the last build recorded.
     ComponentStates current_states;
@@ -59,4 +75,6 @@ public:
     float unit_scale = 1.0f;
     /// Design length units per host centimetre.
     float length_scale = 0.01f;
+    /// What each renderer's model set was confirmed to hold after its last transfer.
+    std::map<ModelSetTarget, ComponentStates> confirmed_states;
 };

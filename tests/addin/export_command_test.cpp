@@ -86,6 +86,12 @@ protected:
                                                               {0, 1, 2});
     }
 
+    /// As a confirmed render leaves the context.
+    void rendered() {
+        context.build_scene(document);
+        context.confirm_transfer({});
+    }
+
     void answer(std::optional<std::string> path) {
         application->user_interface_->file_dialog_answers.push_back(std::move(path));
     }
@@ -122,7 +128,7 @@ TEST_F(ExportCommand, DialogProposesTheDocumentNameUnchanged) {
 }
 
 TEST_F(ExportCommand, CancelOrEmptyChoiceWritesNothingAndTouchesNothing) {
-    context.build_scene(document);
+    rendered();
     context.unit_scale = 3.0f;
     context.length_scale = 4.0f;
     for (std::optional<std::string> choice :
@@ -139,7 +145,7 @@ TEST_F(ExportCommand, CancelOrEmptyChoiceWritesNothingAndTouchesNothing) {
 }
 
 TEST_F(ExportCommand, WritesEveryComponentWithBodiesAndNoCamera) {
-    context.build_scene(document); // as a render would have sent it
+    rendered();
     answer(path("bench.nbs"));
     export_document();
     std::string scene = read_file(path("bench.nbs"));
@@ -181,7 +187,7 @@ TEST_F(ExportCommand, ADesignInYardsOrMicronsIsWrittenInItsOwnUnit) {
 }
 
 TEST_F(ExportCommand, ExportBetweenTwoRendersLeavesSentStatesAlone) {
-    context.build_scene(document);
+    rendered();
     part->bodies_->items[0]->appearance_ = make<SimAppearance>("chrome", "Chrome");
     answer(path("bench.nbs"));
     export_document();
@@ -190,7 +196,7 @@ TEST_F(ExportCommand, ExportBetweenTwoRendersLeavesSentStatesAlone) {
 }
 
 TEST_F(ExportCommand, FailedExportStillRestoresSentStates) {
-    context.build_scene(document);
+    rendered();
     part->add_occurrence(nullptr);
     answer(path("bench.nbs"));
     EXPECT_THROW(export_document(), std::exception);

@@ -84,6 +84,43 @@ TEST_F(RenderCommandLink, NoConnectionShowsTheReasonAndLeavesTheContextAsItWas) 
     EXPECT_TRUE(context.current_states.empty());
 }
 
+TEST_F(RenderCommandLink, AnUnconfirmedTransferIsShownAndSentAgainByTheNextClick) {
+    const std::string holding_bench =
+        "<scene_info><scene><modelsets><modelset name=\"Bench\"/></modelsets></scene></scene_info>";
+    auto click = [&](const std::string& scene_answer) {
+        ScriptedQueryApi query(log, {renderer_on_9001}, {{11, scene_answer}});
+        FakeLiveLink services(log, &scene, &query, true, PortRange{});
+        qor::RepeatLinkFactory factory(services, 2, 0);
+        render_scene(context, document, factory);
+    };
+    click(empty_scene);
+    const FusionExporter::ComponentStates confirmed = context.sent_states;
+    ASSERT_EQ(confirmed.count("Bench"), 1u);
+
+    document->products_->items.clear();
+    document->add_design("mm", "Bench")->root_->add_body("Changed");
+    scene.confirms = false;
+    click(holding_bench);
+
+    const auto& boxes = application->user_interface_->message_boxes;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Live link failed. Reason: \"The renderer did not confirm that it "
+                             "received the scene, so it may not show the latest design. Render "
+                             "again to send the changes once more.\"");
+    const FusionExporter::ModelSetTarget target{11, "Bench"};
+    ASSERT_EQ(context.confirmed_states.count(target), 1u);
+    EXPECT_FALSE(
+        context.confirmed_states.at(target).at("Bench").differs_from(confirmed.at("Bench")))
+        << "what the renderer did not confirm does not count as sent";
+
+    scene.confirms = true;
+    click(holding_bench);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(
+        context.confirmed_states.at(target).at("Bench").differs_from(confirmed.at("Bench")));
+    EXPECT_FALSE(context.sent_states.at("Bench").differs_from(context.current_states.at("Bench")));
+}
+
 TEST_F(RenderCommandLink, NoConnectionAndNoUserInterfaceRaisesTheHostsError) {
     context.user_interface = nullptr;
     EXPECT_THROW(render({no_renderer}, false), std::exception);

@@ -68,9 +68,11 @@ protected:
         spare->visible_ = false;
     }
 
+    /// A build that the renderer confirmed, so the next compares against it.
     std::string build() {
         std::string out;
         outline(*context.build_scene(document), 0, out);
+        context.confirm_transfer({});
         return out;
     }
 
@@ -264,4 +266,22 @@ TEST_F(Traversal, MissingComponentRaisesAndLeavesSentStates) {
     design->root_->add_occurrence(nullptr);
     EXPECT_THROW(build(), std::exception);
     EXPECT_EQ(context.sent_states.size(), before);
+}
+
+TEST_F(Traversal, AComponentLeftUnvisitedIsNotRememberedAsSent) {
+    auto bolt = design->add_component("Bolt", 1, 1);
+    bolt->add_body("Shank")->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
+    spare->component_->add_occurrence(bolt);
+    spare->visible_ = true;
+    build();
+    spare->visible_ = false;
+    context.build_scene(document);
+    EXPECT_EQ(context.current_states.count("Bolt"), 0u);
+
+    // A renderer that holds nothing of the document gets the build with the spare hidden; when
+    // the spare shows again, the bolt is new to it.
+    context.sent_states.clear();
+    build();
+    spare->visible_ = true;
+    EXPECT_NE(build().find("      Bolt 32769 at 0 0 0\n        Shank 1024\n"), std::string::npos);
 }

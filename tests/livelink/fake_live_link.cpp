@@ -23,7 +23,7 @@ bool LinkSceneApi::connect(const char* host, unsigned port, int mode) {
 
 bool LinkSceneApi::disconnect() {
     record_call(log_, "disconnect");
-    return true;
+    return confirms;
 }
 
 void LinkSceneApi::id(unsigned id) {

@@ -15,11 +15,14 @@
 
 namespace nimbrel_test {
 
-/// Records `id`, `connect` and `disconnect`; every other operation does nothing.
+/// Records `id`, `connect` and `disconnect`; every other operation does nothing. `disconnect`
+/// reports whether the renderer confirmed the transfer: `confirms`.
 class LinkSceneApi final : public NullSceneApi {
 public:
     LinkSceneApi(CallLog& log, std::set<unsigned> accepting_ports)
         : log_(log), accepting_ports_(std::move(accepting_ports)) {}
+
+    bool confirms = true;
 
     bool connect(const char* host, unsigned port, int mode) override;
     bool disconnect() override;

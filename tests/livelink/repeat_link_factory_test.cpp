@@ -71,6 +71,10 @@ TEST_P(Connection, ChoosesAndConnects) {
     EXPECT_EQ(api, c.connected ? &scene : nullptr);
     EXPECT_EQ(factory.matched_model_set(), c.matched);
     EXPECT_EQ(factory.error_message(), c.reason.empty() ? "" : "Failed to connect. " + c.reason);
+    // Only a renderer reached on the port it reported is known by its process.
+    const bool reached_reported_port =
+        api && c.expected_calls.find("connect(localhost") != std::string::npos;
+    EXPECT_EQ(factory.chosen_process_id() != 0, reached_reported_port);
 }
 
 constexpr char kNoPort[] = "Could not connect on any known port. Please check your Nimbrel "
@@ -335,6 +339,34 @@ TEST(RepeatLinkFactory, ConnectsOnceAndDisconnectsWhenDestroyed) {
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "disconnect()");
     EXPECT_EQ(log.back(), "release_live()");
+}
+
+TEST(RepeatLinkFactory, FinishTellsWhetherTheRendererConfirmed) {
+    for (bool confirms : {true, false}) {
+        SCOPED_TRACE(confirms ? "confirmed" : "not confirmed");
+        CallLog log;
+        LinkSceneApi scene(log, {101});
+        scene.confirms = confirms;
+        ScriptedQueryApi query(log, {instances({instance(7, 11, 101)})}, {{11, kEmptyScene}});
+        FakeLiveLink services(log, &scene, &query, true, {});
+        qor::RepeatLinkFactory factory(services, 20, 1000);
+        factory.set_version_range(7, 8);
+        ASSERT_EQ(factory.api(), &scene);
+        EXPECT_EQ(factory.chosen_process_id(), 11);
+
+        EXPECT_EQ(factory.finish(), confirms);
+        EXPECT_EQ(factory.error_message(),
+                  confirms ? ""
+                           : "The renderer did not confirm that it received the scene, so it "
+                             "may not show the latest design. Render again to send the "
+                             "changes once more.");
+        EXPECT_EQ(log.back(), "release_live()");
+        EXPECT_EQ(std::count(log.begin(), log.end(), "disconnect()"), 1);
+        // Nothing is left to end: no second disconnect, and a second finish sends nothing.
+        factory.close();
+        EXPECT_FALSE(factory.finish());
+        EXPECT_EQ(std::count(log.begin(), log.end(), "disconnect()"), 1);
+    }
 }
 
 TEST(RepeatLinkFactory, RetriesTheWholeProcedureAfterAFailure) {

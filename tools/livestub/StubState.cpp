@@ -194,6 +194,11 @@ bool stop_renderer(const fs::path& state, int64_t process_id, int timeout_ms) {
     return true;
 }
 
+long environment_number(const char* name, long fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtol(text, nullptr, 10) : fallback;
+}
+
 std::optional<std::string> read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)

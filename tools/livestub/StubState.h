@@ -12,6 +12,9 @@ namespace livestub {
 
 namespace fs = std::filesystem;
 
+/// The byte a renderer answers once it has taken in a whole transfer.
+inline constexpr char acknowledgement = 'k';
+
 /// One running renderer as its announcement tells.
 struct RendererInfo {
     int major_version = 0;
@@ -57,6 +60,8 @@ std::optional<ReceivedTransfer> latest_transfer(const fs::path& state);
 bool stop_renderer(const fs::path& state, int64_t process_id, int timeout_ms);
 
 std::optional<std::string> read_file(const fs::path& path);
+/// The decimal number in the environment variable; `fallback` when it is unset or empty.
+long environment_number(const char* name, long fallback);
 /// Readers never see a half-written file.
 bool write_file_atomically(const fs::path& path, std::string_view bytes);
 

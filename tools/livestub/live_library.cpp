@@ -14,7 +14,10 @@ namespace {
 
 /// Long enough for a renderer that is busy, short enough that a stalled one cannot hold the host.
 constexpr int kSendTimeoutMs = 10000;
-constexpr int kAcknowledgementTimeoutMs = 60000;
+/// How long disconnect waits for the renderer's acknowledgement: a renderer records a transfer in
+/// far less, one that never answers holds the host no longer. NIMBREL_LIVESTUB_ACKNOWLEDGE_MS
+/// overrides it.
+constexpr long kAcknowledgementTimeoutMs = 5000;
 
 /// Forwards every call to a scene-file writer on the connection; without a connection the writer
 /// has no stream and writes nothing.
@@ -36,7 +39,7 @@ public:
     }
 
     /// Returns once the renderer has taken in the whole transfer, so that what it received can be
-    /// read at once.
+    /// read at once; true only when it acknowledged that in time.
     bool disconnect() override {
         if (!stream_)
             return false;
@@ -46,7 +49,10 @@ public:
         socket_.shutdown_send();
         // A renderer that did not take the whole stream has nothing to acknowledge.
         char answer = 0;
-        bool acknowledged = sent && socket_.receive(&answer, 1, kAcknowledgementTimeoutMs) == 1;
+        const int timeout_ms = int(livestub::environment_number("NIMBREL_LIVESTUB_ACKNOWLEDGE_MS",
+                                                                kAcknowledgementTimeoutMs));
+        bool acknowledged = sent && socket_.receive(&answer, 1, timeout_ms) == 1 &&
+                            answer == livestub::acknowledgement;
         socket_ = platform::Socket();
         return sent && acknowledged;
     }

@@ -25,11 +25,6 @@ constexpr int kPollMs = 100;
 constexpr int kReceiveTimeoutMs = 300000;
 constexpr int kDefaultMajorVersion = 7;
 
-long environment_number(const char* name, long fallback) {
-    const char* text = std::getenv(name);
-    return text && *text ? std::strtol(text, nullptr, 10) : fallback;
-}
-
 /// The whole stream up to the sender's end; nullopt when the sender vanished or stalled first.
 std::optional<std::string> receive_transfer(platform::Socket& connection, long die_after_bytes) {
     std::string bytes;
@@ -82,7 +77,7 @@ public:
             // Empty connections are the query API checking that we still run.
             if (stream && !stream->empty()) {
                 record(*stream);
-                connection.send_all("k", 1);
+                connection.send_all(&livestub::acknowledgement, 1);
             }
         }
     }
@@ -139,8 +134,8 @@ int main() {
         std::fprintf(stderr, "livestub_renderer: cannot write to %s\n", state.string().c_str());
         return 1;
     }
-    renderer.serve(environment_number("NIMBREL_LIVESTUB_IDLE_SECONDS", 600) * 1000,
-                   environment_number("NIMBREL_LIVESTUB_DIE_AFTER_BYTES", -1));
+    renderer.serve(livestub::environment_number("NIMBREL_LIVESTUB_IDLE_SECONDS", 600) * 1000,
+                   livestub::environment_number("NIMBREL_LIVESTUB_DIE_AFTER_BYTES", -1));
     renderer.leave();
     return 0;
 }

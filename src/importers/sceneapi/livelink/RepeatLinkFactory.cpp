@@ -23,6 +23,10 @@ constexpr char kNoQueryApi[] =
 constexpr char kNoLaunch[] = "Unabled to launch Nimbrel. Please check your Nimbrel installation.";
 constexpr char kNoPort[] = "Could not connect on any known port. Please check your Nimbrel "
                            "installation and Live Link settings.";
+constexpr char kNotConfirmed[] =
+    "The renderer did not confirm that it received the scene, so it may not show the latest "
+    "design. Render again to send the changes once more.";
+constexpr char kNotConnected[] = "The scene was not sent: there was no connection.";
 
 constexpr int kLowestPort = 1;
 constexpr int kHighestPort = 65535;
@@ -110,11 +114,22 @@ qorScene_api* RepeatLinkFactory::api() {
 void RepeatLinkFactory::write_header(qorSceneapi_oo&) {}
 
 void RepeatLinkFactory::close() {
-    if (!scene_api_)
-        return;
-    scene_api_->disconnect();
+    if (scene_api_)
+        finish();
+}
+
+bool RepeatLinkFactory::finish() {
+    if (!scene_api_) {
+        error_message_ = kNotConnected;
+        return false;
+    }
+    // The live library answers here whether the renderer took in and acknowledged the stream.
+    const bool confirmed = scene_api_->disconnect();
     services_->release_live();
     scene_api_ = nullptr;
+    if (!confirmed)
+        error_message_ = kNotConfirmed;
+    return confirmed;
 }
 
 void RepeatLinkFactory::set_version_range(int min_major, int max_major) {
@@ -139,6 +154,7 @@ std::string RepeatLinkFactory::connect() {
     if (!query)
         return kNoQueryApi;
 
+    chosen_process_id_ = 0;
     Instance chosen = find_instance(*query);
     if (chosen.major_version == 0) {
         if (!services_->launch(min_major_, max_major_))
@@ -155,6 +171,7 @@ std::string RepeatLinkFactory::connect() {
             : connect_to_configured_ports(*api);
     if (!connected)
         return kNoPort;
+    chosen_process_id_ = chosen.livelink_port > 0 ? chosen.process_id : 0;
     scene_api_ = api;
     return {};
 }

@@ -12,8 +12,9 @@ namespace qor {
 
 class qorSceneapi_oo;
 
-/// One factory per transfer: the first `api()` connects, `close()` or destruction disconnects and
-/// unloads the live library. A failed connection leaves the library loaded for the next attempt.
+/// One factory per transfer: the first `api()` connects, `finish()`, `close()` or destruction
+/// disconnects and unloads the live library. A failed connection leaves the library loaded for the
+/// next attempt.
 class RepeatLinkFactory final : public LightFactory {
 public:
     static constexpr int default_query_attempts = 20;
@@ -29,6 +30,9 @@ public:
     /// A live scene has no header.
     void write_header(qorSceneapi_oo& layer) override;
     void close() override;
+    /// Ends the transfer as `close()` does. True only when the renderer confirmed that it received
+    /// all of it; otherwise, and when nothing was connected, false with `error_message()` set.
+    bool finish();
 
     /// Both bounds inclusive.
     void set_version_range(int min_major, int max_major);
@@ -37,7 +41,10 @@ public:
     void set_accept_any_instance(bool accept);
     /// True when the renderer of the last connection was found by the model set name.
     bool matched_model_set() const { return matched_model_set_; }
-    /// The reason of the last failed `api()`, empty after a successful one.
+    /// The process of the renderer of the last connection; 0 when it was reached through the
+    /// configured ports without being listed.
+    int64_t chosen_process_id() const { return chosen_process_id_; }
+    /// The reason of the last failed `api()` or `finish()`, empty after a successful `api()`.
     std::string error_message() const { return error_message_; }
 
 private:
@@ -61,6 +68,7 @@ private:
     std::string model_set_name_;
     bool accept_any_instance_ = false;
     bool matched_model_set_ = false;
+    int64_t chosen_process_id_ = 0;
     std::string error_message_;
     unsigned scene_id_ = 1;
     LiveLinkServices* services_;
