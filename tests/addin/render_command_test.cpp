@@ -98,7 +98,8 @@ TEST_F(RenderCommandLink, AnUnconfirmedTransferIsShownAndSentAgainByTheNextClick
     ASSERT_EQ(confirmed.count("Bench"), 1u);
 
     document->products_->items.clear();
-    document->add_design("mm", "Bench")->root_->add_body("Changed");
+    document->add_design(adsk::fusion::MillimeterDistanceUnits, "Bench")
+        ->root_->add_body("Changed");
     scene.confirms = false;
     click(holding_bench);
 
