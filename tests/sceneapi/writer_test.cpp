@@ -145,22 +145,6 @@ TEST(SceneFileWriter, ShaderCaptureStacks) {
     nimbrel_test::expect_golden("sceneapi/shader_capture.nbs", text);
 }
 
-TEST(SceneFileWriter, RawShaderTextIsPlacedByteForByte) {
-    const std::string text = scene_output([](qorScene_api_file& w) {
-        w.begin_material("m", true);
-        w.begin_shader(nullptr, "qor_texture");
-        w.attribute("file", code::string, "caf\xC3\xA9.png");
-        w.end_shader();
-        w.assign_shader(0, w.current_shader());
-        w.end_material();
-    });
-    EXPECT_EQ(text, "material \"m\" {\n"
-                    " surface \"qor_texture\" {\n"
-                    " \"file\" xX636166c3a92e706e67,\n"
-                    "} \n"
-                    "}\n");
-}
-
 // Scalars and text arrays of every code, in list form and in statement form.
 TEST(SceneFileWriter, EveryValueCodeAsText) {
     const std::string text = scene_output([](qorScene_api_file& w) {
@@ -325,6 +309,10 @@ TEST(SceneFileWriter, ElementByElementArrays) {
             w.begin_array("ints");
             w.array_element(code::int1, &k);
             w.end_array();
+            w.begin_array("floats");
+            w.array_element(code::float1, &p[0]);
+            w.array_element(code::float1, &p[1]);
+            w.end_array();
             w.begin_array("doubles stay text");
             const double half = 0.5;
             w.array_element(code::double1, &half);
@@ -334,7 +322,8 @@ TEST(SceneFileWriter, ElementByElementArrays) {
         binary_mode);
     const float pp[6] = {1, 2, 3, 1, 2, 3};
     EXPECT_EQ(binary, "\"points\" [\n " + binary_block('c', pp, 6, 4) + " ],\n" + "\"ints\" [\n " +
-                          binary_block('i', &k, 1, 4) + " ],\n" +
+                          binary_block('i', &k, 1, 4) + " ],\n" + "\"floats\" [\n " +
+                          binary_block('f', p, 2, 4) + " ],\n" +
                           "\"doubles stay text\" [\n 0.5000000000000000, 0.5000000000000000 ],\n");
 }
 
@@ -478,5 +467,145 @@ TEST(SceneFileWriter, HoldsTheCNumericLocaleForItsLifetime) {
     EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), before);
     std::setlocale(LC_NUMERIC, original.c_str());
 }
+
+TEST(SceneFileWriter, TransformsAndMatricesAreRoundedToSingleFloatsFirst) {
+    // Six significant digits of the double show 1; of the nearest float, 1.00001.
+    const double m[16] = {1.00000499, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const std::string text = scene_output([&](qorScene_api_file& w) {
+        w.transform(m);
+        w.set_transform(m);
+        w.attribute("m", code::matrix, m);
+    });
+    EXPECT_EQ(text, "transform 1.00001 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n"
+                    "set transform 1.00001 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n"
+                    "\"m\" 1.00001 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1,\n");
+}
+
+// Names in list form take the block's indentation when quoted, none when written in hex.
+TEST(SceneFileWriter, HexNamesInListFormAreNotIndented) {
+    const std::string text = scene_output([](qorScene_api_file& w) {
+        w.begin_geometry("g");
+        w.begin_geometry("h");
+        const int32_t one = 1;
+        for (const char* name : {"plain", "a\"b"}) {
+            w.attribute(name, code::int1, &one);
+            w.link_shader_id(name, 1);
+            w.begin_array(name);
+            w.end_array();
+        }
+        w.begin_shader(nullptr, "qor_diffuse");
+        w.end_shader();
+        w.link_shader("\xC3\xBC", w.current_shader());
+    });
+    EXPECT_EQ(text, "geometry \"g\" {\n"
+                    " geometry \"h\" {\n"
+                    "  \"plain\" 1,\n"
+                    "  \"plain\" ! 1,\n"
+                    "  \"plain\" [\n"
+                    "    ],\n"
+                    "xX612262 1,\n"
+                    "xX612262 ! 1,\n"
+                    "xX612262 [\n"
+                    "    ],\n"
+                    "xXc3bc !   \"qor_diffuse\" {\n"
+                    "  }  ,\n");
+}
+
+// Raw texts hold bytes with a length (here a hex string): indenting them would change those bytes,
+// so every placement copies them unchanged.
+TEST(SceneFileWriter, RawShaderTextIsPlacedByteForByte) {
+    const std::string text = scene_output([](qorScene_api_file& w) {
+        w.begin_material("m", true);
+        w.begin_geometry("g");
+        w.begin_shader(nullptr, "qor_texture");
+        w.attribute("file", code::string, "caf\xC3\xA9.png");
+        w.end_shader();
+        qor::shader_text raw = w.current_shader();
+        w.link_shader("linked", raw);
+        w.attribute("placed", code::shader, &raw);
+        w.assign_shader(0, raw);
+    });
+    const std::string raw = "\"qor_texture\" {\n \"file\" xX636166c3a92e706e67,\n}";
+    EXPECT_EQ(text, "material \"m\" {\n"
+                    " geometry \"g\" {\n"
+                    "  \"linked\" ! " +
+                        raw + "  ,\n" + "  \"placed\" " + raw + ",\n" + "  surface " + raw +
+                        "  \n");
+}
+
+struct WriterCase {
+    const char* label;
+    std::function<void(qorScene_api_file&)> calls;
+    const char* written;
+};
+
+void PrintTo(const WriterCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class WriterState : public ::testing::TestWithParam<WriterCase> {};
+
+TEST_P(WriterState, ShowsInWhatFollows) {
+    EXPECT_EQ(scene_output(GetParam().calls), GetParam().written);
+}
+
+const int32_t one = 1;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriterState,
+    ::testing::Values(
+        // A top-level block goes to the file even when opened inside an anonymous shader.
+        WriterCase{"OptionsEndCapture",
+                   [](qorScene_api_file& w) {
+                       w.begin_shader(nullptr, "qor_envmap");
+                       w.begin_options();
+                       w.attribute("a", code::int1, &one);
+                   },
+                   " \n options {\n  a 1\n"},
+        WriterCase{"CameraEndsCapture",
+                   [](qorScene_api_file& w) {
+                       w.begin_shader(nullptr, "qor_envmap");
+                       w.begin_camera("c");
+                   },
+                   " \n camera \"c\" {\n"},
+        WriterCase{"ImageEndsCapture",
+                   [](qorScene_api_file& w) {
+                       w.begin_shader(nullptr, "qor_envmap");
+                       w.begin_image();
+                   },
+                   " \n image {\n"},
+        // Closing a top-level block leaves list form, whatever was open around it.
+        WriterCase{"OptionsClosedToListForm",
+                   [](qorScene_api_file& w) {
+                       w.begin_options();
+                       w.end_options();
+                       w.attribute("a", code::int1, &one);
+                   },
+                   "\noptions {\n}\n\"a\" 1,\n"},
+        WriterCase{"CameraClosedToListForm",
+                   [](qorScene_api_file& w) {
+                       w.begin_group("g", true);
+                       w.end_camera();
+                       w.attribute("a", code::int1, &one);
+                   },
+                   "\ngroup \"g\" {\n \"a\" 1,\n"},
+        WriterCase{"ImageClosedToListForm",
+                   [](qorScene_api_file& w) {
+                       w.begin_image();
+                       w.end_image();
+                       w.attribute("a", code::int1, &one);
+                   },
+                   "\nimage {\n}\n\"a\" 1,\n"},
+        // An output block lists its attributes, and statements follow it.
+        WriterCase{"OutputListsThenStatements",
+                   [](qorScene_api_file& w) {
+                       w.begin_group("g", true);
+                       w.begin_output("a", "b", "c");
+                       w.attribute("x", code::int1, &one);
+                       w.end_output();
+                       w.attribute("y", code::int1, &one);
+                   },
+                   "\ngroup \"g\" {\n output \"a\" \"b\" \"c\" {\n  \"x\" 1,\n }\n y 1\n"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
