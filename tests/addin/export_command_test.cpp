@@ -76,7 +76,7 @@ using nimbrel_test::read_file;
 class ExportCommand : public ::testing::Test {
 protected:
     ExportCommand() {
-        auto design = document->add_design(adsk::fusion::MillimeterDistanceUnits, "Assembly");
+        design = document->add_design(adsk::fusion::MillimeterDistanceUnits, "Assembly");
         part = design->add_component("Part", 1, 1);
         part->add_body("Block", paint)
             ->add_face()
@@ -104,6 +104,7 @@ protected:
     adsk::sim::InstalledApplication application;
     Ptr<SimDocument> document = application->add_document("Bench v3");
     Ptr<SimAppearance> paint = make<SimAppearance>("paint", "Paint");
+    Ptr<adsk::sim::SimDesign> design;
     Ptr<SimComponent> part;
     FusionExporter context{application->user_interface_, application.application};
     nimbrel_test::ScratchDir scratch;
@@ -184,6 +185,28 @@ TEST_F(ExportCommand, ADesignInYardsOrMicronsIsWrittenInItsOwnUnit) {
         EXPECT_NE(scene.find(c.meter_scale), std::string::npos) << scene;
         EXPECT_NE(scene.find("\"vertices\" [ 0 0 0,1 0 0,0 2 0 ]"), std::string::npos) << scene;
     }
+}
+
+TEST_F(ExportCommand, UnitsAreReadAgainByEveryCommand) {
+    answer(path("mm.nbs"));
+    export_document();
+    design->units_manager_ =
+        make<adsk::sim::SimFusionUnitsManager>(adsk::fusion::InchDistanceUnits);
+    answer(path("in.nbs"));
+    export_document();
+    context.object_layer.reset();
+    const std::string scene = read_file(path("in.nbs"));
+    EXPECT_NE(scene.find("\"meter_scale\" 39.3701,"), std::string::npos);
+    EXPECT_NE(scene.find("\"vertices\" [ 0 0 0,0.393701 0 0,0 0.393701 0 ]"), std::string::npos)
+        << scene;
+}
+
+TEST_F(ExportCommand, UpVectorIsOneWhateverTheUpAxisPreference) {
+    application->preferences_->general_->up_axis = adsk::core::ZUpModelingOrientation;
+    answer(path("bench.nbs"));
+    export_document();
+    context.object_layer.reset();
+    EXPECT_NE(read_file(path("bench.nbs")).find("\"import_up_vector\" 1,"), std::string::npos);
 }
 
 TEST_F(ExportCommand, ExportBetweenTwoRendersLeavesSentStatesAlone) {

@@ -97,6 +97,15 @@ TEST_F(BodyConversion, FacesGroupByAppearanceInByteOrderOfTheId) {
     EXPECT_EQ(mesh_at(b, 0).material(), mesh_at(b, 1).material());
 }
 
+// The host may hand out two objects for one appearance; only the id tells what looks alike.
+TEST_F(BodyConversion, TheIdGroupsAndOrdersAndTheFirstObjectOfAnIdNamesTheMaterial) {
+    add_mesh(body->add_face(make<SimAppearance>("B", "Brass")), 1);
+    add_mesh(body->add_face(make<SimAppearance>("A", "Zinc")), 2);
+    add_mesh(body->add_face(make<SimAppearance>("B", "Aged brass")), 3);
+    using Layout = decltype(layout(*convert()));
+    EXPECT_EQ(layout(*convert()), (Layout{{"Zinc", {2}}, {"Brass", {1, 3}}}));
+}
+
 TEST_F(BodyConversion, BytesCompareUnsigned) {
     add_mesh(body->add_face(appearance("\xC3\xA9")), 1);
     add_mesh(body->add_face(appearance("z")), 2);

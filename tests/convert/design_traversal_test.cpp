@@ -1,6 +1,7 @@
 #include "convert/DocumentName.h"
 #include "convert/FusionExporter.h"
 #include "scene/QorGroup.h"
+#include "scene/TriangleObject.h"
 #include "sim/SimDesign.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ TEST(CleanDocumentName, CutsOnlyAVersionSuffix) {
         {"Box 12", "Box"},
         {"Box 1a", "Box 1a"},
         {"Box a1", "Box"},
+        {"Part v2b", "Part"},
         {"A b c v2", "A b c"},
         {"Box v2 ", "Box v2 "},
         {"", ""},
@@ -284,4 +286,42 @@ TEST_F(Traversal, AComponentLeftUnvisitedIsNotRememberedAsSent) {
     build();
     spare->visible_ = true;
     EXPECT_NE(build().find("      Bolt 32769 at 0 0 0\n        Shank 1024\n"), std::string::npos);
+}
+
+namespace {
+
+// The material names of a group's body meshes, depth first, each after its body's name.
+void materials(const qor::QorGroup& group, std::string& out) {
+    for (const auto& node : group.nodes()) {
+        auto& mesh = dynamic_cast<qor::TriangleObject&>(*node);
+        out += group.name() + ": " + mesh.material()->name() + "\n";
+    }
+    for (const auto& child : group.groups())
+        materials(dynamic_cast<const qor::QorGroup&>(*child), out);
+}
+
+} // namespace
+
+// An occurrence's appearance colours its own component's bodies; the occurrences nested in that
+// component bring their own, or none.
+TEST(TraversalAppearance, AnOccurrenceAppearanceDoesNotReachNestedOccurrences) {
+    auto document = make<SimDocument>("Lamp");
+    auto design = document->add_design(adsk::fusion::CentimeterDistanceUnits, "Lamp");
+    auto arm = design->add_component("Arm");
+    auto screw = design->add_component("Screw");
+    auto brass = make<SimAppearance>("brass", "Brass");
+    for (const auto& component : {arm, screw})
+        component->add_body(component->name_)
+            ->add_face()
+            ->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
+    design->root_->add_occurrence(arm)->appearance_ = make<SimAppearance>("red", "Red");
+    arm->add_occurrence(screw);
+    arm->add_occurrence(screw)->appearance_ = brass;
+
+    FusionExporter context(nullptr, nullptr);
+    std::string out;
+    materials(*context.build_scene(document), out);
+    EXPECT_EQ(out, "Screw: Generic material\n"
+                   "Screw: Brass\n"
+                   "Arm: Red\n");
 }

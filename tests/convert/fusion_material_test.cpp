@@ -34,7 +34,8 @@ TEST(FusionMaterial, DiffuseColourFromEachDiffuseIdInSinglePrecision) {
          {"opaque_albedo", "metal_f0", "metal_color", "generic_diffuse", "transparent_color"}) {
         SCOPED_TRACE(id);
         auto paint = appearance();
-        paint->add_color(id, 255, 128, 0);
+        // Half transparent: the opacity stays out of the colour.
+        paint->add_color(id, 255, 128, 0, 128);
         FusionMaterial material(paint);
         EXPECT_EQ(material.name(), "Paint");
         EXPECT_EQ(material.diffuse_colour(), colour(1.0f, 128.0f / 255.0f, 0.0f));
