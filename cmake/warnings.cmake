@@ -1,3 +1,7 @@
 # One place for the warning flags every target of ours builds with.
 add_library(nimbrel_warnings INTERFACE)
-target_compile_options(nimbrel_warnings INTERFACE -Wall -Wextra)
+if(MSVC)
+    target_compile_options(nimbrel_warnings INTERFACE /W4)
+else()
+    target_compile_options(nimbrel_warnings INTERFACE -Wall -Wextra)
+endif()
