@@ -207,6 +207,7 @@ void SimUserInterface::click(const core::Ptr<SimCommandControl>& control) {
     if (!definition)
         return;
     auto command = make<SimCommand>(definition);
+    commands.push_back(command);
     if (definition->command_created_) {
         auto created = make<SimCommandCreatedEventArgs>();
         created->firing_event_ = definition->command_created_;

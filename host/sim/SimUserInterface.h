@@ -342,6 +342,8 @@ public:
     /// Every message box shown, in order, and what each one answers.
     mutable std::vector<MessageBoxRecord> message_boxes;
     core::DialogResults message_box_answer = core::DialogOK;
+    /// Every command a click created, in order, with the handlers its events hold.
+    std::vector<core::Ptr<SimCommand>> commands;
 
     /// Clicks the control with the id, looked for in the toolbars, then in the workspaces' panels.
     /// Throws std::invalid_argument when there is none.

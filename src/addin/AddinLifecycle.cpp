@@ -12,6 +12,7 @@ namespace {
 // The host keeps plain pointers to these for as long as the library is loaded.
 RenderCommandCreatedHandler render_created_handler;
 ExportCommandCreatedHandler export_created_handler;
+Registration registration;
 
 template <class T> void hold(Ptr<T>& held, Ptr<T> fresh) {
     if (held != fresh)
@@ -36,12 +37,17 @@ bool start_addin() {
     if (!toolbars || !workspaces)
         return false;
     register_commands(definitions, toolbars, workspaces, render_created_handler,
-                      export_created_handler);
+                      export_created_handler, registration);
     return true;
 }
 
 bool stop_addin() {
-    FusionExporter::held_user_interface = nullptr;
+    // The host keeps definitions, controls and the handlers on their events after an add-in
+    // stops; a later start would find them and its controls would carry handlers of a library
+    // that may be gone.
+    unregister_commands(registration);
     FusionExporter::destroy_instance();
+    FusionExporter::held_user_interface = nullptr;
+    FusionExporter::held_application = nullptr;
     return true;
 }

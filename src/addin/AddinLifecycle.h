@@ -5,5 +5,6 @@
 /// the host lacks one of the objects registration needs.
 bool start_addin();
 
-/// Destroys the conversion context and lets go of the user interface. The controls stay.
+/// Takes out the controls, command definitions and handlers that starting put into the host,
+/// destroys the conversion context and lets go of the user interface and the application.
 bool stop_addin();

@@ -5,9 +5,47 @@
 #include "convert/FusionExporter.h"
 #include <Core/CoreAll.h>
 
+#include <exception>
+#include <string>
+#include <typeinfo>
+
 using namespace adsk::core;
 
 namespace {
+
+using FailureText = std::string (*)(const std::string& reason);
+
+std::string reason_of(const std::exception& error) {
+    // The host's missing-object error is a plain std::exception whose text the runtime makes up.
+    if (typeid(error) == typeid(std::exception))
+        return "The host did not give an object the command needs.";
+    return error.what();
+}
+
+void show_failure(const std::string& text) noexcept {
+    try {
+        Ptr<UserInterface> user_interface = FusionExporter::held_user_interface;
+        if (!user_interface)
+            if (Ptr<Application> application = Application::get())
+                user_interface = application->userInterface();
+        if (user_interface)
+            user_interface->messageBox(text, "", OKButtonType, NoIconIconType);
+    } catch (...) {
+        // Nowhere left to report to; the host must still get its thread back.
+    }
+}
+
+// What happens to an exception that enters the host from a handler is undocumented: every
+// handler ends here instead, with the failure shown to the user.
+template <class Work> void reporting_failures(FailureText failure_text, Work&& work) noexcept {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        show_failure(failure_text(reason_of(error)));
+    } catch (...) {
+        show_failure(failure_text("An unknown error occurred."));
+    }
+}
 
 void attach_to_execute(const Ptr<CommandCreatedEventArgs>& eventArgs,
                        CommandEventHandler& executed) {
@@ -40,19 +78,23 @@ Ptr<Document> document_to_run_on(const Ptr<CommandEventArgs>& eventArgs) {
 } // namespace
 
 void NBRenderCommandExecutedHandler::notify(const Ptr<CommandEventArgs>& eventArgs) {
-    if (Ptr<Document> document = document_to_run_on(eventArgs))
-        render_scene(FusionExporter::instance(), std::move(document));
+    reporting_failures(render_failure_text, [&] {
+        if (Ptr<Document> document = document_to_run_on(eventArgs))
+            render_scene(FusionExporter::instance(), std::move(document));
+    });
 }
 
 void NBExportCommandExecutedHandler::notify(const Ptr<CommandEventArgs>& eventArgs) {
-    if (Ptr<Document> document = document_to_run_on(eventArgs))
-        export_scene(FusionExporter::instance(), std::move(document));
+    reporting_failures(export_failure_text, [&] {
+        if (Ptr<Document> document = document_to_run_on(eventArgs))
+            export_scene(FusionExporter::instance(), std::move(document));
+    });
 }
 
 void RenderCommandCreatedHandler::notify(const Ptr<CommandCreatedEventArgs>& eventArgs) {
-    attach_to_execute(eventArgs, executed_);
+    reporting_failures(render_failure_text, [&] { attach_to_execute(eventArgs, executed_); });
 }
 
 void ExportCommandCreatedHandler::notify(const Ptr<CommandCreatedEventArgs>& eventArgs) {
-    attach_to_execute(eventArgs, executed_);
+    reporting_failures(export_failure_text, [&] { attach_to_execute(eventArgs, executed_); });
 }

@@ -1,4 +1,5 @@
-// The handlers the host calls when one of the add-in's commands is created or executed.
+// The handlers the host calls when one of the add-in's commands is created or executed. No
+// exception leaves a notify: a failure is shown in a message box with the command's failure text.
 #pragma once
 
 #include <Core/CoreAll.h>

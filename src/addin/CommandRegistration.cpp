@@ -17,22 +17,30 @@ enum class Placement {
 
 Placement place_control(const Ptr<ToolbarControls>& controls,
                         const Ptr<CommandDefinitions>& definitions, const CommandText& text,
-                        CommandCreatedEventHandler& handler) {
+                        CommandCreatedEventHandler& handler, Registration& made) {
     if (controls->itemById(text.id))
         return Placement::placed_or_kept;
     Ptr<CommandDefinition> definition = definitions->itemById(text.id);
-    if (!definition)
+    if (!definition) {
         definition = definitions->addButtonDefinition(text.id, text.name, text.tooltip,
                                                       text.resource_folder);
+        if (definition)
+            made.definitions.push_back(definition);
+    }
     if (!definition)
         return Placement::no_definition;
     Ptr<CommandCreatedEvent> created = definition->commandCreated();
     if (!created)
         return Placement::no_event;
+    // A definition left from an earlier start may still hold the handler; twice would run the
+    // command twice per click.
+    created->remove(&handler);
     created->add(&handler);
+    made.handlers.push_back({created, &handler});
     Ptr<ToolbarControl> control = controls->addCommand(definition, "", true);
     if (!control)
         return Placement::no_control;
+    made.controls.push_back(control);
     control->isVisible(true);
     return Placement::placed_or_kept;
 }
@@ -67,12 +75,12 @@ CommandTable command_table(const std::string& version) {
 void register_commands(const Ptr<CommandDefinitions>& definitions, const Ptr<Toolbars>& toolbars,
                        const Ptr<Workspaces>& workspaces,
                        RenderCommandCreatedHandler& render_handler,
-                       ExportCommandCreatedHandler& export_handler) {
+                       ExportCommandCreatedHandler& export_handler, Registration& made) {
     const CommandTable table =
         command_table(std::to_string(qor::renderer_versions::named_in_commands));
 
     Ptr<ToolbarControls> toolbar_controls = toolbars->itemById("QAT")->controls();
-    place_control(toolbar_controls, definitions, table.render_on_toolbar, render_handler);
+    place_control(toolbar_controls, definitions, table.render_on_toolbar, render_handler, made);
 
     Ptr<Workspace> workspace = by_id_or_last<Workspace>(workspaces, "FusionRenderEnvironment");
     if (!workspace)
@@ -84,7 +92,8 @@ void register_commands(const Ptr<CommandDefinitions>& definitions, const Ptr<Too
     Ptr<ToolbarControls> panel_controls = panel->controls();
     if (!panel_controls)
         return;
-    switch (place_control(panel_controls, definitions, table.render_on_panel, render_handler)) {
+    switch (
+        place_control(panel_controls, definitions, table.render_on_panel, render_handler, made)) {
     case Placement::no_event:
     case Placement::no_control:
         return;
@@ -92,5 +101,17 @@ void register_commands(const Ptr<CommandDefinitions>& definitions, const Ptr<Too
     case Placement::no_definition:
         break;
     }
-    place_control(panel_controls, definitions, table.export_on_panel, export_handler);
+    place_control(panel_controls, definitions, table.export_on_panel, export_handler, made);
+}
+
+void unregister_commands(Registration& made) {
+    for (Registration::Attachment& attachment : made.handlers)
+        attachment.event->remove(attachment.handler);
+    for (Ptr<ToolbarControl>& control : made.controls)
+        if (control->isValid())
+            control->deleteMe();
+    for (Ptr<CommandDefinition>& definition : made.definitions)
+        if (definition->isValid())
+            definition->deleteMe();
+    made = {};
 }

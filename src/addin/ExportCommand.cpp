@@ -53,6 +53,10 @@ void emit_import_options(FusionExporter& context) {
 
 } // namespace
 
+std::string export_failure_text(const std::string& reason) {
+    return "Export failed. Reason: \"" + reason + "\"";
+}
+
 void export_scene(FusionExporter& context, Ptr<adsk::core::Document> document) {
     Ptr<adsk::core::FileDialog> dialog = context.user_interface->createFileDialog();
     dialog->filter("Nimbrel scene (*.nbs)");

@@ -3,6 +3,8 @@
 
 #include <Core/CoreAll.h>
 
+#include <string>
+
 class FusionExporter;
 
 /// Asks for a file in the host's dialog and writes the document's whole tree, with every
@@ -11,3 +13,6 @@ class FusionExporter;
 /// the host's error for a missing object, std::runtime_error when the file cannot be opened,
 /// written or closed.
 void export_scene(FusionExporter& context, adsk::core::Ptr<adsk::core::Document> document);
+
+/// What the export command shows when it fails for the reason given.
+std::string export_failure_text(const std::string& reason);

@@ -45,10 +45,17 @@ void emit_import_options(FusionExporter& context, bool renderer_holds_model_set)
     context.object_layer->emit(options);
 }
 
+} // namespace
+
+std::string render_failure_text(const std::string& reason) {
+    return "Live link failed. Reason: \"" + reason + "\"";
+}
+
+namespace {
+
 void show_failure(FusionExporter& context, const qor::RepeatLinkFactory& factory) {
-    context.user_interface->messageBox("Live link failed. Reason: \"" + factory.error_message() +
-                                           "\"",
-                                       "", adsk::core::OKButtonType, adsk::core::NoIconIconType);
+    context.user_interface->messageBox(render_failure_text(factory.error_message()), "",
+                                       adsk::core::OKButtonType, adsk::core::NoIconIconType);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <Core/CoreAll.h>
 
+#include <string>
+
 class FusionExporter;
 namespace qor {
 class RepeatLinkFactory;
@@ -16,6 +18,9 @@ class RepeatLinkFactory;
 /// the confirmed states as they were; other failures leave as exceptions (the host's error for a
 /// missing object).
 void render_scene(FusionExporter& context, adsk::core::Ptr<adsk::core::Document> document);
+
+/// What the render command shows when it fails for the reason given.
+std::string render_failure_text(const std::string& reason);
 
 /// As above over a factory the caller made and destroys; tests hand in one with fake services.
 void render_scene(FusionExporter& context, adsk::core::Ptr<adsk::core::Document> document,

@@ -2,10 +2,25 @@
 #include "addin/AddinLifecycle.h"
 #include <Core/CoreAll.h>
 
+// An exception must not cross these into the host: the host is no C++ caller that expects one.
 extern "C" XI_EXPORT bool run(const char* /*context*/) {
-    return start_addin();
+    try {
+        if (start_addin())
+            return true;
+    } catch (...) {
+    }
+    // Whatever a failed start placed is taken out again, so that no half-made control remains.
+    try {
+        stop_addin();
+    } catch (...) {
+    }
+    return false;
 }
 
 extern "C" XI_EXPORT bool stop(const char* /*context*/) {
-    return stop_addin();
+    try {
+        return stop_addin();
+    } catch (...) {
+        return false;
+    }
 }

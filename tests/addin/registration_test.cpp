@@ -5,9 +5,11 @@
 #include "addin/CommandHandlers.h"
 #include "convert/FusionExporter.h"
 #include "sim/SimApplication.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,10 +96,9 @@ TEST_F(RegistrationTest, PlacesTheRenderControlOnTheToolbarAndBothControlsInTheR
     }
 }
 
-TEST_F(RegistrationTest, StartingAgainLeavesTheSurvivingControlsAsTheyAre) {
+TEST_F(RegistrationTest, StartingAgainWithoutAStopLeavesTheControlsAsTheyAre) {
     ASSERT_TRUE(start_addin());
     toolbar_controls()->items[0]->visible_ = false; // the user hid it
-    ASSERT_TRUE(stop_addin());
     ASSERT_TRUE(start_addin());
 
     EXPECT_EQ(ids_of(toolbar_controls()), std::vector<std::string>{toolbar_render_id});
@@ -109,16 +110,55 @@ TEST_F(RegistrationTest, StartingAgainLeavesTheSurvivingControlsAsTheyAre) {
         EXPECT_EQ(handlers_of(id), 1u) << id;
 }
 
-TEST_F(RegistrationTest, AControlThatWasRemovedComesBackOnItsExistingDefinition) {
+TEST_F(RegistrationTest, AControlThatWasRemovedComesBackOnItsExistingDefinitionWithOneHandler) {
     ASSERT_TRUE(start_addin());
     toolbar_controls()->items.clear();
     ASSERT_TRUE(start_addin());
 
     EXPECT_EQ(ids_of(toolbar_controls()), std::vector<std::string>{toolbar_render_id});
     EXPECT_EQ(ui().command_definitions_->items.size(), 3u);
-    // Only the control registration added comes with a handler.
-    EXPECT_EQ(handlers_of(toolbar_render_id), 2u);
+    EXPECT_EQ(handlers_of(toolbar_render_id), 1u);
     EXPECT_EQ(handlers_of(panel_render_id), 1u);
+}
+
+TEST_F(RegistrationTest, StopTakesOutEverythingStartPutIn) {
+    auto native = ui().command_definitions_->append("NativeCommand", "n", "t", "f");
+    auto native_control = toolbar_controls()->addCommand(native, "", true);
+    ASSERT_TRUE(start_addin());
+    auto toolbar_definition = definition(toolbar_render_id);
+    auto toolbar_event = toolbar_definition->command_created_;
+
+    ASSERT_TRUE(stop_addin());
+
+    EXPECT_EQ(ids_of(toolbar_controls()), std::vector<std::string>{"NativeCommand"});
+    EXPECT_TRUE(render_panel_controls()->items.empty());
+    ASSERT_EQ(ui().command_definitions_->items.size(), 1u);
+    EXPECT_EQ(ui().command_definitions_->items[0], native);
+    EXPECT_FALSE(toolbar_definition->isValid());
+    EXPECT_EQ(toolbar_event->handler_count(), 0u);
+    EXPECT_FALSE(FusionExporter::held_application);
+    EXPECT_FALSE(FusionExporter::held_user_interface);
+}
+
+// The host keeps what an add-in leaves behind when it stops; a start after a stop must still give
+// one working control of each command, each running its command once per click.
+TEST_F(RegistrationTest, StopThenStartThenOneClickRunsEachCommandOnce) {
+    app->add_document("Bracket v1")->add_design(adsk::fusion::MillimeterDistanceUnits, "Bracket");
+    ASSERT_TRUE(start_addin());
+    ASSERT_TRUE(stop_addin());
+    ASSERT_TRUE(start_addin());
+
+    for (const char* id : {toolbar_render_id, panel_render_id, panel_export_id})
+        EXPECT_EQ(handlers_of(id), 1u) << id;
+    ui().click(panel_export_id); // the dialog is cancelled
+    EXPECT_EQ(ui().file_dialogs.size(), 1u);
+    app->active_document_ = nullptr;
+    for (const char* id : {toolbar_render_id, panel_render_id, panel_export_id}) {
+        SCOPED_TRACE(id);
+        ui().click(id);
+        EXPECT_EQ(ui().commands.back()->execute_->handler_count(), 1u) << "runs once per click";
+    }
+    EXPECT_EQ(ui().file_dialogs.size(), 1u);
 }
 
 TEST_F(RegistrationTest, WithoutTheRenderWorkspaceThePanelCommandsGoToTheLastWorkspace) {
@@ -253,22 +293,49 @@ TEST_F(RegistrationTest, ClickingBeforeADocumentIsActiveDoesNothing) {
     EXPECT_TRUE(ui().message_boxes.empty());
 }
 
-TEST_F(RegistrationTest, StopKeepsTheControlsAndALaterClickMakesAContextWithoutUserInterface) {
+TEST_F(RegistrationTest, AFailureInAHandlerIsShownAndStaysOutOfTheHost) {
     ASSERT_TRUE(start_addin());
-    app->add_document("Bracket v1");
-    ui().click(panel_export_id); // cancelled dialog
-    ASSERT_EQ(ui().file_dialogs.size(), 1u);
-    EXPECT_EQ(FusionExporter::instance().user_interface.get(), app->user_interface_.get());
-
-    ASSERT_TRUE(stop_addin());
-
-    EXPECT_EQ(ids_of(toolbar_controls()), std::vector<std::string>{toolbar_render_id});
-    EXPECT_EQ(ids_of(render_panel_controls()),
-              (std::vector<std::string>{panel_render_id, panel_export_id}));
-    // The application is still held, so the click runs; the new context has no user interface
-    // for the dialog.
-    EXPECT_THROW(ui().click(panel_export_id), std::exception);
-    EXPECT_EQ(ui().file_dialogs.size(), 1u);
+    auto document = app->add_document("Bracket v1");
+    document->add_design(adsk::fusion::MillimeterDistanceUnits, "Bracket");
+    nimbrel_test::ScratchDir scratch;
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        std::function<void()> act;
+        std::string shown;
+    };
+    for (const Case& c : {
+             Case{"the file cannot be opened",
+                  [&] {
+                      ui().file_dialog_answers.push_back(
+                          (scratch.path() / "missing folder" / "a.nbs").string());
+                  },
+                  [&] { ui().click(panel_export_id); },
+                  "Export failed. Reason: \"could not open file: \"" +
+                      (scratch.path() / "missing folder" / "a.nbs").string() + "\"\""},
+             Case{"the host gives no product list",
+                  [&] {
+                      ui().file_dialog_answers.push_back((scratch.path() / "b.nbs").string());
+                      document->products_ = nullptr;
+                  },
+                  [&] { ui().click(panel_export_id); },
+                  "Export failed. Reason: \"The host did not give an object the command needs.\""},
+             Case{"a created handler without event arguments", [] {},
+                  [] {
+                      RenderCommandCreatedHandler handler;
+                      handler.notify(nullptr);
+                  },
+                  "Live link failed. Reason: \"The host did not give an object the command "
+                  "needs.\""},
+         }) {
+        SCOPED_TRACE(c.name);
+        ui().message_boxes.clear();
+        c.spoil();
+        EXPECT_NO_THROW(c.act());
+        ASSERT_EQ(ui().message_boxes.size(), 1u);
+        EXPECT_EQ(ui().message_boxes[0].text, c.shown);
+        EXPECT_EQ(ui().message_boxes[0].title, "");
+    }
 }
 
 TEST(CreatedHandler, AttachesItsExecutedHandlerOnlyToAWholeCommand) {
@@ -338,7 +405,7 @@ TEST(ExecutedHandler, RunsOnlyForAWholeCommand) {
         stop_addin();
     }
     NBExportCommandExecutedHandler handler;
-    EXPECT_THROW(handler.notify(nullptr), std::exception);
+    EXPECT_NO_THROW(handler.notify(nullptr)) << "with no host to show it in, a failure ends there";
 }
 
 } // namespace

@@ -70,12 +70,15 @@ TEST_F(UserInterfaceTest, ClickFiresCreatedThenExecuteWithTheCommand) {
     EXPECT_EQ(executed->firingEvent(), command->execute());
     Ptr<core::Command> sender = executed->firingEvent()->sender();
     EXPECT_EQ(sender, command);
+    ASSERT_EQ(app->user_interface_->commands.size(), 1u);
+    EXPECT_EQ(app->user_interface_->commands[0], command);
 
     Ptr<core::Event> execute = executed->firingEvent();
     created.execute.args = nullptr;
     created.args = nullptr;
     command = nullptr;
     sender = nullptr;
+    app->user_interface_->commands.clear();
     EXPECT_FALSE(execute->sender()) << "the command is gone";
 
     app->user_interface_->click("myCommand");

@@ -24,11 +24,17 @@ public:
     adsk::sim::SimApplication& application() { return *application_; }
     /// Fires the control's command events; whatever the command raises reaches the caller.
     void click(const std::string& control_id) { application_->user_interface_->click(control_id); }
+    /// Stops the add-in, unloads it, then loads and runs it again on the same application, as the
+    /// host's add-ins dialog does; what the add-in left in the host stays there.
+    void restart();
 
 private:
     using EntryPoint = bool (*)(const char*);
 
+    void start();
+
     adsk::sim::InstalledApplication application_;
+    std::filesystem::path path_;
     platform::Library library_;
     EntryPoint stop_ = nullptr;
 };

@@ -67,6 +67,13 @@ int export_command(const std::string& design_file, const std::string& output) {
     }
     std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
 
+    // The add-in reports its failures in message boxes, as inside the host.
+    const auto& message_boxes = host.application().user_interface_->message_boxes;
+    for (const auto& box : message_boxes)
+        std::cerr << "fusionsim: message box: " << box.text << "\n";
+    if (!message_boxes.empty())
+        return 1;
+
     std::error_code error;
     const auto bytes = std::filesystem::file_size(output, error);
     if (error) {
