@@ -45,20 +45,16 @@ void emit_import_options(FusionExporter& context, bool renderer_holds_model_set)
     context.object_layer->emit(options);
 }
 
-} // namespace
-
-std::string render_failure_text(const std::string& reason) {
-    return "Live link failed. Reason: \"" + reason + "\"";
-}
-
-namespace {
-
 void show_failure(FusionExporter& context, const qor::RepeatLinkFactory& factory) {
     context.user_interface->messageBox(render_failure_text(factory.error_message()), "",
                                        adsk::core::OKButtonType, adsk::core::NoIconIconType);
 }
 
 } // namespace
+
+std::string render_failure_text(const std::string& reason) {
+    return "Live link failed. Reason: \"" + reason + "\"";
+}
 
 void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document) {
     // Destroying the factory at the end disconnects and unloads the live library.
