@@ -47,6 +47,8 @@ public:
     static adsk::core::Ptr<adsk::core::Application> held_application;
     static adsk::core::Ptr<adsk::core::UserInterface> held_user_interface;
 
+    // build_scene and convert_component are defined in DesignTraversal.cpp, beside the walk they
+    // share.
     /// The document's group: one child per design's root component. Requires the unit factors;
     /// current_states afterwards holds this build's visits alone.
     std::shared_ptr<qor::QorGroup> build_scene(adsk::core::Ptr<adsk::core::Document> document);

@@ -75,7 +75,7 @@ bool FakeLiveLink::launch(int min_major, int max_major) {
     return launches_;
 }
 
-int FakeLiveLink::live_link_ports(int min_major, int max_major, int& first, int& last) {
+int FakeLiveLink::live_link_ports(int& first, int& last, int min_major, int max_major) {
     record_call(log_, "live_link_ports", range(min_major, max_major));
     if (ports_.status >= -1)
         first = ports_.first;

@@ -74,7 +74,7 @@ public:
     qor::qorQuery_api* query_api(int min_major, int max_major) override;
     void release_live() override { record_call(log_, "release_live"); }
     bool launch(int min_major, int max_major) override;
-    int live_link_ports(int min_major, int max_major, int& first, int& last) override;
+    int live_link_ports(int& first, int& last, int min_major, int max_major) override;
     void pause(int milliseconds) override;
 
 private:

@@ -31,8 +31,8 @@ public:
     }
     void release_live() override { installed().release_live(); }
     bool launch(int, int) override { return true; }
-    int live_link_ports(int min_major, int max_major, int& first, int& last) override {
-        return installed().live_link_ports(min_major, max_major, first, last);
+    int live_link_ports(int& first, int& last, int min_major, int max_major) override {
+        return installed().live_link_ports(first, last, min_major, max_major);
     }
     void pause(int) override {}
 

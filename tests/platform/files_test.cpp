@@ -1,4 +1,6 @@
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/numeric_locale.h"
+#include "platform/unicode.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>

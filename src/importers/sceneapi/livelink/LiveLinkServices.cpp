@@ -20,7 +20,7 @@ public:
     bool launch(int min_major, int max_major) override {
         return install_registry().launch(min_major, max_major);
     }
-    int live_link_ports(int min_major, int max_major, int& first, int& last) override {
+    int live_link_ports(int& first, int& last, int min_major, int max_major) override {
         return install_registry().live_link_ports(first, last, min_major, max_major);
     }
     void pause(int milliseconds) override { platform::sleep_ms(uint32_t(milliseconds)); }

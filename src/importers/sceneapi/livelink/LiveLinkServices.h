@@ -19,7 +19,7 @@ public:
     virtual bool launch(int min_major, int max_major) = 0;
     /// The configured live-link port range: a status (0 both read, -1 only the first, below -1
     /// none) and the ports written into `first` and `last`, which are left alone when unread.
-    virtual int live_link_ports(int min_major, int max_major, int& first, int& last) = 0;
+    virtual int live_link_ports(int& first, int& last, int min_major, int max_major) = 0;
     virtual void pause(int milliseconds) = 0;
 };
 

@@ -181,8 +181,8 @@ bool RepeatLinkFactory::connect_to_configured_ports(qorScene_api& api) {
     int last = -1;
     // The configured ports are read from whichever installation is newest, not only from the
     // accepted range.
-    int status = services_->live_link_ports(renderer_versions::any_installation.min,
-                                            renderer_versions::any_installation.max, first, last);
+    int status = services_->live_link_ports(first, last, renderer_versions::any_installation.min,
+                                            renderer_versions::any_installation.max);
     if (status < -1 || first > last)
         return false;
     // Only ports a socket can have: a registry range reaching far past them would otherwise
