@@ -3,13 +3,15 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
+#include <share.h>
 
 namespace platform {
 
 std::FILE* open_file(const std::wstring& path, const char* mode) {
     // Modes are plain ASCII.
     const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
-    return _wfopen(path.c_str(), wide_mode.c_str());
+    // _wfopen's own sharing, without the deprecation that Microsoft's runtime gives _wfopen.
+    return _wfsopen(path.c_str(), wide_mode.c_str(), _SH_DENYNO);
 }
 
 std::FILE* take_stdout_as_stream() {

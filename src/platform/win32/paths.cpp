@@ -3,6 +3,7 @@
 #include "platform/win32/windows_api.h"
 
 #include <cstdio>
+#include <share.h>
 
 namespace platform {
 
@@ -11,7 +12,7 @@ std::wstring join_path(const std::wstring& folder, const std::wstring& name) {
 }
 
 bool is_readable_file(const std::wstring& path) {
-    std::FILE* file = ::_wfopen(path.c_str(), L"rb");
+    std::FILE* file = ::_wfsopen(path.c_str(), L"rb", _SH_DENYNO);
     if (!file)
         return false;
     std::fclose(file);
