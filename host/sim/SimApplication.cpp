@@ -28,12 +28,19 @@ core::Ptr<SimDocument> SimApplication::add_document(const std::string& name) {
     return documents.back();
 }
 
+void SimApplication::processEvents() {
+    if (user_interface_)
+        user_interface_->process_events();
+}
+
 InstalledApplication::InstalledApplication()
-    : application(make<SimApplication>()), previous_(core::Application::get()) {
+    : application(make<SimApplication>()), previous_(core::Application::get()),
+      previous_loop_(host::installEventLoop(application.get())) {
     host::installApplication(application);
 }
 
 InstalledApplication::~InstalledApplication() {
+    host::installEventLoop(previous_loop_);
     host::installApplication(previous_);
 }
 

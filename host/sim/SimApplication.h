@@ -5,6 +5,7 @@
 #include "Core/Application/Application.h"
 #include "Core/Application/GeneralPreferences.h"
 #include "Core/Application/Preferences.h"
+#include "HostSeams.h"
 #include "sim/SimDesign.h"
 #include "sim/SimGeometry.h"
 #include "sim/SimUserInterface.h"
@@ -33,7 +34,8 @@ public:
 };
 
 /// Every part can be left out (set to null) to take the paths of a host that cannot give it.
-class SimApplication final : public Object<core::Application> {
+/// Processes the events of its user interface when installed.
+class SimApplication final : public Object<core::Application>, public host::EventLoop {
 public:
     SimApplication();
 
@@ -50,6 +52,8 @@ public:
     core::Ptr<core::Document> activeDocument() const override { return active_document_; }
     core::Ptr<core::Preferences> preferences() const override { return preferences_; }
     core::Ptr<core::Viewport> activeViewport() const override { return viewport_; }
+
+    void processEvents() override;
 };
 
 /// Installs a new application as the running one for its lifetime, then puts back the one that
@@ -68,6 +72,7 @@ public:
 
 private:
     const core::Ptr<core::Application> previous_;
+    host::EventLoop* const previous_loop_;
 };
 
 } // namespace adsk::sim

@@ -223,7 +223,10 @@ void SimUserInterface::click(const core::Ptr<SimCommandControl>& control) {
 core::DialogResults SimUserInterface::messageBox(const std::string& text, const std::string& title,
                                                  core::MessageBoxButtonTypes buttons,
                                                  core::MessageBoxIconTypes icon) const {
-    message_boxes.push_back({text, title, buttons, icon});
+    const bool over_progress_dialog =
+        std::any_of(progress_dialogs.begin(), progress_dialogs.end(),
+                    [](const auto& dialog) { return dialog->isShowing(); });
+    message_boxes.push_back({text, title, buttons, icon, over_progress_dialog});
     return message_box_answer;
 }
 
@@ -237,6 +240,25 @@ core::Ptr<core::FileDialog> SimUserInterface::createFileDialog() {
     }
     file_dialogs.push_back(make<SimFileDialog>(std::move(answer)));
     return file_dialogs.back();
+}
+
+core::Ptr<core::ProgressDialog> SimUserInterface::createProgressDialog() {
+    if (refuses_progress_dialogs)
+        return nullptr;
+    auto dialog = make<SimProgressDialog>();
+    dialog->presenter = progress_presenter;
+    dialog->cancel_at_value_update = cancel_at_value_update;
+    progress_dialogs.push_back(dialog);
+    return dialog;
+}
+
+void SimUserInterface::process_events() {
+    ++events_processed;
+    const bool presenter_cancel = progress_presenter && progress_presenter->cancel_requested();
+    const bool scripted_cancel = events_processed == cancel_at_event;
+    for (const auto& dialog : progress_dialogs)
+        if (dialog->isShowing())
+            dialog->process_events(presenter_cancel || scripted_cancel);
 }
 
 } // namespace adsk::sim

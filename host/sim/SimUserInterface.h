@@ -14,6 +14,7 @@
 #include "Core/UserInterface/CommandEventHandler.h"
 #include "Core/UserInterface/CommandInputs.h"
 #include "Core/UserInterface/FileDialog.h"
+#include "Core/UserInterface/ProgressDialog.h"
 #include "Core/UserInterface/Toolbar.h"
 #include "Core/UserInterface/ToolbarControls.h"
 #include "Core/UserInterface/ToolbarPanel.h"
@@ -24,6 +25,7 @@
 #include "Core/UserInterface/Workspaces.h"
 #include "HostSeams.h"
 #include "sim/Lists.h"
+#include "sim/SimProgressDialog.h"
 
 #include <algorithm>
 #include <deque>
@@ -321,6 +323,8 @@ struct MessageBoxRecord {
     std::string text, title;
     core::MessageBoxButtonTypes buttons;
     core::MessageBoxIconTypes icon;
+    /// A progress dialog was still showing beneath the box.
+    bool over_progress_dialog = false;
 };
 
 class SimUserInterface final : public Object<core::UserInterface> {
@@ -345,6 +349,23 @@ public:
     /// Every command a click created, in order, with the handlers its events hold.
     std::vector<core::Ptr<SimCommand>> commands;
 
+    /// Every progress dialog made, in order.
+    std::vector<core::Ptr<SimProgressDialog>> progress_dialogs;
+    bool refuses_progress_dialogs = false;
+    /// Draws the progress dialogs made from now on; not owned.
+    ProgressPresenter* progress_presenter = nullptr;
+    /// How often the host processed events (doEvents).
+    int events_processed = 0;
+    /// The event processing (1 for the first) during which the user presses cancel on the
+    /// progress dialog shown then. 0: never.
+    int cancel_at_event = 0;
+    /// Given to every progress dialog made from now on (SimProgressDialog::cancel_at_value_update).
+    int cancel_at_value_update = 0;
+
+    /// What doEvents does: registers presses on the progress dialogs' cancel buttons and draws
+    /// them.
+    void process_events();
+
     /// Clicks the control with the id, looked for in the toolbars, then in the workspaces' panels.
     /// Throws std::invalid_argument when there is none.
     void click(const std::string& control_id);
@@ -356,6 +377,7 @@ public:
                                    core::MessageBoxButtonTypes buttons,
                                    core::MessageBoxIconTypes icon) const override;
     core::Ptr<core::FileDialog> createFileDialog() override;
+    core::Ptr<core::ProgressDialog> createProgressDialog() override;
     core::Ptr<core::CommandDefinitions> commandDefinitions() const override {
         return command_definitions_;
     }

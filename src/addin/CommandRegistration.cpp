@@ -1,6 +1,7 @@
 #include "addin/CommandRegistration.h"
 
 #include "addin/CommandHandlers.h"
+#include "addin/CommandNames.h"
 #include "importers/sceneapi/livelink/renderer_versions.h"
 #include <Core/CoreAll.h>
 
@@ -57,7 +58,7 @@ Ptr<Item> by_id_or_last(const Ptr<Collection>& collection, const std::string& id
 } // namespace
 
 CommandTable command_table(const std::string& version) {
-    const std::string render_name = "Render in Nimbrel " + version;
+    const std::string render_name = render_command_name(version);
     const std::string render_tooltip = "This command transfers the current scene to Nimbrel " +
                                        version +
                                        ". Click again to update the scene with any changes.";
@@ -66,7 +67,7 @@ CommandTable command_table(const std::string& version) {
         {"nimBrel" + version + "RenderCommandOnQATCPP", render_name, render_tooltip, render_folder},
         {"nimBrel" + version + "RenderCommandOnPanelCPP", render_name, render_tooltip,
          render_folder},
-        {"nimBrel" + version + "ExportCommandOnPanelCPP", "Export to Nimbrel .nbs",
+        {"nimBrel" + version + "ExportCommandOnPanelCPP", export_command_name,
          "This command exports the current scene to a Nimbrel .nbs file.",
          "./resources/export_command"},
     };

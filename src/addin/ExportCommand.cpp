@@ -1,6 +1,9 @@
 #include "addin/ExportCommand.h"
 
+#include "addin/CommandNames.h"
+#include "addin/CommandProgress.h"
 #include "addin/DesignUnits.h"
+#include "convert/ComponentVisits.h"
 #include "convert/FusionExporter.h"
 #include "scene/DefaultRTModule.h"
 #include "scene/QorGroup.h"
@@ -67,17 +70,24 @@ void export_scene(FusionExporter& context, Ptr<adsk::core::Document> document) {
     if (dialog->showSave() != adsk::core::DialogOK || dialog->filename().empty())
         return;
 
-    qor::LightFileFactory factory(file_path_for(dialog->filename()));
-    context.object_layer = std::make_unique<qor::qorSceneapi_oo>(factory);
-    {
-        SentStatesSetAside set_aside(context.sent_states);
-        context.object_layer->api()->set_mode(indented_text_arrays);
-        set_unit_factors(context, document);
-        emit_import_options(context);
-        std::shared_ptr<qor::QorGroup> tree = context.build_scene(document);
-        context.object_layer->emit(*tree);
-    }
-    // Closing explicitly reports a file that could not be written in full; the destructor
-    // could only swallow that.
-    factory.close();
+    CommandProgress progress(context.user_interface, export_command_name);
+    unless_cancelled(progress, export_command_name, [&] {
+        progress.begin_conversion(count_component_visits(document));
+        qor::LightFileFactory factory(file_path_for(dialog->filename()));
+        context.object_layer = std::make_unique<qor::qorSceneapi_oo>(factory);
+        {
+            SentStatesSetAside set_aside(context.sent_states);
+            ProgressWatch watch(context, progress);
+            context.object_layer->api()->set_mode(indented_text_arrays);
+            set_unit_factors(context, document);
+            emit_import_options(context);
+            std::shared_ptr<qor::QorGroup> tree = context.build_scene(document);
+            progress.begin_output("Writing", geometry_bytes(*tree));
+            context.object_layer->emit(*tree);
+        }
+        progress.finish();
+        // Closing explicitly reports a file that could not be written in full; the destructor
+        // could only swallow that.
+        factory.close();
+    });
 }

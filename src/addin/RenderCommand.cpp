@@ -1,7 +1,11 @@
 #include "addin/RenderCommand.h"
 
+#include "addin/CommandNames.h"
+#include "addin/CommandProgress.h"
 #include "addin/DesignUnits.h"
+#include "addin/ResponsiveLiveLink.h"
 #include "convert/ActiveCamera.h"
+#include "convert/ComponentVisits.h"
 #include "convert/DocumentName.h"
 #include "convert/FusionExporter.h"
 #include "importers/sceneapi/livelink/RepeatLinkFactory.h"
@@ -45,7 +49,9 @@ void emit_import_options(FusionExporter& context, bool renderer_holds_model_set)
     context.object_layer->emit(options);
 }
 
-void show_failure(FusionExporter& context, const qor::RepeatLinkFactory& factory) {
+void show_failure(FusionExporter& context, CommandProgress& progress,
+                  const qor::RepeatLinkFactory& factory) {
+    progress.hide();
     context.user_interface->messageBox(render_failure_text(factory.error_message()), "",
                                        adsk::core::OKButtonType, adsk::core::NoIconIconType);
 }
@@ -57,45 +63,62 @@ std::string render_failure_text(const std::string& reason) {
 }
 
 void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document) {
+    CommandProgress progress(context.user_interface, render_command_name());
+    ResponsiveLiveLink services(qor::installed_live_link(), progress);
     // Destroying the factory at the end disconnects and unloads the live library.
-    qor::RepeatLinkFactory factory;
-    render_scene(context, std::move(document), factory);
+    qor::RepeatLinkFactory factory(services, qor::RepeatLinkFactory::default_query_attempts,
+                                   qor::RepeatLinkFactory::default_pause_ms);
+    render_scene(context, std::move(document), factory, progress);
 }
 
 void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
                   qor::RepeatLinkFactory& factory) {
+    CommandProgress progress(context.user_interface, render_command_name());
+    render_scene(context, std::move(document), factory, progress);
+}
+
+void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
+                  qor::RepeatLinkFactory& factory, CommandProgress& progress) {
     const std::string model_set = clean_document_name(document->name());
     factory.set_version_range(qor::renderer_versions::render_command.min,
                               qor::renderer_versions::render_command.max);
     factory.set_model_set_name(model_set);
     factory.set_accept_any_instance(false);
 
-    context.object_layer = std::make_unique<qor::qorSceneapi_oo>(factory);
-    const bool layer_is_bound = factory.error_message().empty();
-    if (!factory.api()) {
-        show_failure(context, factory);
-        return;
-    }
-    // The layer made before the second, successful attempt has no scene API; a fresh one binds
-    // to the connection and sends the banner and version first, as on a first-time connection.
-    if (!layer_is_bound)
+    unless_cancelled(progress, render_command_name(), [&] {
+        progress.step("Connecting to Nimbrel");
         context.object_layer = std::make_unique<qor::qorSceneapi_oo>(factory);
+        const bool layer_is_bound = factory.error_message().empty();
+        if (!factory.api()) {
+            show_failure(context, progress, factory);
+            return;
+        }
+        // The layer made before the second, successful attempt has no scene API; a fresh one
+        // binds to the connection and sends the banner and version first, as on a first-time
+        // connection.
+        if (!layer_is_bound)
+            context.object_layer = std::make_unique<qor::qorSceneapi_oo>(factory);
 
-    const FusionExporter::ModelSetTarget target{factory.chosen_process_id(), model_set};
-    context.prepare_transfer(target, factory.matched_model_set());
-    context.object_layer->api()->user_attribute("process identifier",
-                                                client_identification().c_str());
-    set_unit_factors(context, document);
-    emit_import_options(context, factory.matched_model_set());
-    convert_active_camera(context);
-    std::shared_ptr<qor::QorGroup> tree = context.build_scene(document);
-    context.object_layer->emit(*tree);
-    tree.reset();
+        const FusionExporter::ModelSetTarget target{factory.chosen_process_id(), model_set};
+        context.prepare_transfer(target, factory.matched_model_set());
+        ProgressWatch watch(context, progress);
+        context.object_layer->api()->user_attribute("process identifier",
+                                                    client_identification().c_str());
+        set_unit_factors(context, document);
+        emit_import_options(context, factory.matched_model_set());
+        convert_active_camera(context);
+        progress.begin_conversion(count_component_visits(document));
+        std::shared_ptr<qor::QorGroup> tree = context.build_scene(document);
+        progress.begin_output("Sending", geometry_bytes(*tree));
+        context.object_layer->emit(*tree);
+        tree.reset();
+        progress.finish();
 
-    // What the renderer did not confirm is sent again by the next click.
-    if (!factory.finish()) {
-        show_failure(context, factory);
-        return;
-    }
-    context.confirm_transfer(target);
+        // What the renderer did not confirm is sent again by the next click.
+        if (!factory.finish()) {
+            show_failure(context, progress, factory);
+            return;
+        }
+        context.confirm_transfer(target);
+    });
 }

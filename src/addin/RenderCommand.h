@@ -5,6 +5,7 @@
 
 #include <string>
 
+class CommandProgress;
 class FusionExporter;
 namespace qor {
 class RepeatLinkFactory;
@@ -16,7 +17,8 @@ class RepeatLinkFactory;
 /// confirmed transfer to that renderer's model set are sent without their bodies. A failed
 /// connection, and a transfer the renderer did not confirm, is shown in a message box and leaves
 /// the confirmed states as they were; other failures leave as exceptions (the host's error for a
-/// missing object).
+/// missing object). The steps show in the host's progress dialog, whose cancel ends the command
+/// quietly, with the connection closed and nothing counted as sent.
 void render_scene(FusionExporter& context, adsk::core::Ptr<adsk::core::Document> document);
 
 /// What the render command shows when it fails for the reason given.
@@ -25,3 +27,8 @@ std::string render_failure_text(const std::string& reason);
 /// As above over a factory the caller made and destroys; tests hand in one with fake services.
 void render_scene(FusionExporter& context, adsk::core::Ptr<adsk::core::Document> document,
                   qor::RepeatLinkFactory& factory);
+
+/// As above, showing the command's steps in `progress`, which the factory's services may also
+/// keep responsive while they wait.
+void render_scene(FusionExporter& context, adsk::core::Ptr<adsk::core::Document> document,
+                  qor::RepeatLinkFactory& factory, CommandProgress& progress);

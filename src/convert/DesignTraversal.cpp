@@ -45,6 +45,8 @@ std::shared_ptr<qor::QorGroup> FusionExporter::build_scene(Ptr<adsk::core::Docum
 std::shared_ptr<qor::QorGroup>
 FusionExporter::convert_component(Ptr<adsk::fusion::Component> component,
                                   Ptr<adsk::core::Appearance> inherited_appearance, bool visible) {
+    if (build_progress)
+        build_progress->component_visit();
     const std::string name = component->name();
     auto group = std::make_shared<qor::QorGroup>(name);
     group->set_flags(unchanged_component_flags);

@@ -1,6 +1,7 @@
 // The conversion context: what both commands share from one click to the next.
 #pragma once
 
+#include "convert/BuildProgress.h"
 #include "convert/ComponentState.h"
 #include <Core/CoreAll.h>
 #include <Fusion/FusionAll.h>
@@ -79,4 +80,6 @@ public:
     float length_scale = 0.01f;
     /// What each renderer's model set was confirmed to hold after its last transfer.
     std::map<ModelSetTarget, ComponentStates> confirmed_states;
+    /// Told of the build's progress while a command runs; not owned, null when none.
+    BuildProgress* build_progress = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "scene/QorGroup.h"
+#include "scene/LightGeometry.h"
 #include "sceneapi/qorSceneapi_oo.h"
 
 #include <algorithm>
@@ -58,6 +59,23 @@ std::shared_ptr<QorGroup> QorGroup::create_group(const std::string& name) {
     auto group = std::make_shared<QorGroup>(name);
     groups_.push_back(group);
     return group;
+}
+
+uint64_t geometry_bytes(const QorGroup& root) {
+    uint64_t bytes = 0;
+    // An explicit stack: assemblies can nest deeper than a thread's stack allows.
+    std::vector<const QorGroup*> pending{&root};
+    while (!pending.empty()) {
+        const QorGroup* group = pending.back();
+        pending.pop_back();
+        for (const auto& node : group->nodes())
+            if (auto* geometry = dynamic_cast<LightGeometry*>(node.get()))
+                bytes += geometry->data_size();
+        for (const auto& child : group->groups())
+            if (auto* child_group = dynamic_cast<const QorGroup*>(child.get()))
+                pending.push_back(child_group);
+    }
+    return bytes;
 }
 
 } // namespace qor

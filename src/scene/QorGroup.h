@@ -51,4 +51,7 @@ private:
     std::vector<std::shared_ptr<LightNode>> groups_;
 };
 
+/// Bytes held by the arrays of the geometry in the group and every group below it.
+uint64_t geometry_bytes(const QorGroup& root);
+
 } // namespace qor

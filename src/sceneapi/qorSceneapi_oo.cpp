@@ -97,28 +97,23 @@ void qorSceneapi_oo::set_bool(const std::string& name, bool value) {
 }
 
 void qorSceneapi_oo::set_matrix_array(const std::string& name, const std::vector<double>& values) {
-    const array_value array = array_of(values, 16);
-    api_->attribute(name.c_str(), value_code::array | value_code::matrix, &array);
+    pass_array(name, value_code::array | value_code::matrix, values, 16);
 }
 
 void qorSceneapi_oo::set_int_array(const std::string& name, const std::vector<int32_t>& values) {
-    const array_value array = array_of(values);
-    api_->attribute(name.c_str(), value_code::array | value_code::int1, &array);
+    pass_array(name, value_code::array | value_code::int1, values);
 }
 
 void qorSceneapi_oo::set_float_array(const std::string& name, const std::vector<float>& values) {
-    const array_value array = array_of(values);
-    api_->attribute(name.c_str(), value_code::array | value_code::float1, &array);
+    pass_array(name, value_code::array | value_code::float1, values);
 }
 
 void qorSceneapi_oo::set_double_array(const std::string& name, const std::vector<double>& values) {
-    const array_value array = array_of(values);
-    api_->attribute(name.c_str(), value_code::array | value_code::double1, &array);
+    pass_array(name, value_code::array | value_code::double1, values);
 }
 
 void qorSceneapi_oo::set_vector3f_array(const std::string& name, const std::vector<float>& values) {
-    const array_value array = array_of(values, 3);
-    api_->attribute(name.c_str(), value_code::array | value_code::float3, &array);
+    pass_array(name, value_code::array | value_code::float3, values, 3);
 }
 
 void qorSceneapi_oo::transform(const double* m) {
@@ -139,6 +134,15 @@ void qorSceneapi_oo::flags(unsigned flags) {
 
 qorScene_api* qorSceneapi_oo::api() {
     return api_;
+}
+
+template <typename T>
+void qorSceneapi_oo::pass_array(const std::string& name, int type, const std::vector<T>& values,
+                                size_t per_element) {
+    const array_value array = array_of(values, per_element);
+    api_->attribute(name.c_str(), type, &array);
+    if (output_progress_)
+        output_progress_->array_passed(values.size() * sizeof(T));
 }
 
 void qorSceneapi_oo::report_error(const std::string& message) {

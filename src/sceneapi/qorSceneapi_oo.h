@@ -3,6 +3,7 @@
 
 #include "sceneapi/LightFactory.h"
 #include "sceneapi/LightNode.h"
+#include "sceneapi/OutputProgress.h"
 #include "sceneapi/qorScene_api.h"
 
 #include <cstdint>
@@ -52,12 +53,19 @@ public:
     virtual qorScene_api* api();
 
     void report_error(const std::string& message);
+    /// Told of every array once it is passed on; not owned, null for none.
+    void set_output_progress(OutputProgress* progress) { output_progress_ = progress; }
 
 private:
+    template <typename T>
+    void pass_array(const std::string& name, int type, const std::vector<T>& values,
+                    size_t per_element = 1);
+
     qorScene_api* api_ = nullptr;
     LightFactory* factory_;
     int32_t shader_counter_ = 0;
     int32_t object_counter_ = 0;
+    OutputProgress* output_progress_ = nullptr;
 };
 
 } // namespace qor

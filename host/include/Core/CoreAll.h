@@ -43,6 +43,7 @@
 #include "Core/UserInterface/CommandEventHandler.h"
 #include "Core/UserInterface/CommandInputs.h"
 #include "Core/UserInterface/FileDialog.h"
+#include "Core/UserInterface/ProgressDialog.h"
 #include "Core/UserInterface/Toolbar.h"
 #include "Core/UserInterface/ToolbarControl.h"
 #include "Core/UserInterface/ToolbarControls.h"
@@ -52,3 +53,4 @@
 #include "Core/UserInterface/UserInterface.h"
 #include "Core/UserInterface/Workspace.h"
 #include "Core/UserInterface/Workspaces.h"
+#include "Core/Utils.h"

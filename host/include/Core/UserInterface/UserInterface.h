@@ -10,6 +10,7 @@ namespace adsk::core {
 
 class CommandDefinitions;
 class FileDialog;
+class ProgressDialog;
 class Toolbars;
 class Workspaces;
 
@@ -22,6 +23,7 @@ public:
                                      MessageBoxButtonTypes buttons = OKButtonType,
                                      MessageBoxIconTypes icon = NoIconIconType) const = 0;
     virtual Ptr<FileDialog> createFileDialog() = 0;
+    virtual Ptr<ProgressDialog> createProgressDialog() = 0;
     virtual Ptr<CommandDefinitions> commandDefinitions() const = 0;
     virtual Ptr<Toolbars> toolbars() const = 0;
     virtual Ptr<Workspaces> workspaces() const = 0;

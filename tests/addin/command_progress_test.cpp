@@ -1,0 +1,266 @@
+// Both commands in the host's progress dialog: what it shows, and a cancel at chosen steps.
+#include "addin/CommandProgress.h"
+#include "addin/ExportCommand.h"
+#include "addin/RenderCommand.h"
+#include "addin/ResponsiveLiveLink.h"
+#include "convert/FusionExporter.h"
+#include "importers/sceneapi/livelink/RepeatLinkFactory.h"
+#include "livelink/fake_live_link.h"
+#include "sim/SimApplication.h"
+#include "support/file_bytes.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+using namespace nimbrel_test;
+using adsk::core::Ptr;
+using adsk::sim::SimProgressDialog;
+
+namespace {
+
+const std::string no_renderer = "<instances></instances>";
+const std::string renderer_on_9001 = "<instances><instance><version_major>7</version_major>"
+                                     "<process_id>11</process_id><livelink_port>9001"
+                                     "</livelink_port></instance></instances>";
+const std::string empty_scene = "<scene_info><scene><modelsets/></scene></scene_info>";
+const std::string scene_with_bench =
+    "<scene_info><scene><set name=\"Bench\"/></scene></scene_info>";
+
+size_t count_of(const CallLog& log, const std::string& call) {
+    return static_cast<size_t>(std::count(log.begin(), log.end(), call));
+}
+
+// A millimetre design: the root holds a body and places a part with a body of its own.
+class CommandProgressTest : public ::testing::Test {
+protected:
+    CommandProgressTest() {
+        design = document->add_design(adsk::fusion::MillimeterDistanceUnits, "Bench");
+        auto part = design->add_component("Part", 1, 1);
+        part->add_body("Block")->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {},
+                                                      {0, 1, 2});
+        design->root_->add_occurrence(part);
+        design->root_->add_body("Top")->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0},
+                                                             {}, {}, {0, 1, 2, 1, 3, 2});
+    }
+
+    adsk::sim::SimUserInterface& ui() { return *application->user_interface_; }
+    /// The one dialog the command made.
+    SimProgressDialog& dialog() {
+        EXPECT_EQ(ui().progress_dialogs.size(), 1u);
+        return *ui().progress_dialogs.back();
+    }
+
+    void export_to(const std::filesystem::path& file) {
+        ui().file_dialog_answers.push_back(file.string());
+        export_scene(context, document);
+    }
+
+    /// One click: the renderer on 9001, whose scene is `scene_answer`, is listed after
+    /// `lists_before` empty lists, so that the command starts one and waits for it.
+    void render(int lists_before = 0, const std::string& scene_answer = empty_scene) {
+        std::vector<std::optional<std::string>> lists(lists_before, no_renderer);
+        lists.push_back(renderer_on_9001);
+        ScriptedQueryApi query(log, std::move(lists), {{11, scene_answer}});
+        FakeLiveLink services(log, &scene, &query, true, PortRange{});
+        CommandProgress progress(context.user_interface, "Render in Nimbrel 7");
+        ResponsiveLiveLink responsive(services, progress);
+        qor::RepeatLinkFactory factory(responsive, 3, 250);
+        render_scene(context, document, factory, progress);
+    }
+
+    static void expect_rising_to_the_maximum(const std::vector<int>& values) {
+        ASSERT_FALSE(values.empty());
+        EXPECT_TRUE(std::is_sorted(values.begin(), values.end()))
+            << ::testing::PrintToString(values);
+        EXPECT_EQ(values.back(), CommandProgress::maximum);
+    }
+
+    adsk::sim::InstalledApplication application;
+    Ptr<adsk::sim::SimDocument> document = application->add_document("Bench v2");
+    Ptr<adsk::sim::SimDesign> design;
+    FusionExporter context{application->user_interface_, application.application};
+    ScratchDir scratch;
+    CallLog log;
+    LinkSceneApi scene{log, {9001}};
+};
+
+TEST_F(CommandProgressTest, ExportShowsItsStepsWithTheirCounts) {
+    export_to(scratch.path() / "bench.nbs");
+
+    SimProgressDialog& shown = dialog();
+    EXPECT_EQ(shown.title_, "Export to Nimbrel .nbs");
+    EXPECT_EQ(shown.delay_, 1);
+    EXPECT_EQ(shown.minimum_, 0);
+    EXPECT_EQ(shown.maximum_, CommandProgress::maximum);
+    EXPECT_TRUE(shown.isCancelButtonShown());
+    EXPECT_EQ(shown.messages, (std::vector<std::string>{
+                                  "Converting components: 0 of 2",
+                                  "Converting components: 1 of 2",
+                                  "Converting components: 2 of 2",
+                                  "Writing: 0 of 120 bytes",
+                                  "Writing: 36 of 120 bytes",
+                                  "Writing: 48 of 120 bytes",
+                                  "Writing: 96 of 120 bytes",
+                                  "Writing: 120 of 120 bytes",
+                              }));
+    expect_rising_to_the_maximum(shown.values);
+    EXPECT_EQ(shown.shows, 1);
+    EXPECT_EQ(shown.hides, 1);
+    EXPECT_FALSE(shown.isShowing());
+    EXPECT_GE(ui().events_processed, 7) << "every step lets the host process events";
+}
+
+TEST_F(CommandProgressTest, RenderShowsConnectingThenItsStepsWithTheirCounts) {
+    render();
+
+    SimProgressDialog& shown = dialog();
+    EXPECT_EQ(shown.title_, "Render in Nimbrel 7");
+    EXPECT_EQ(shown.delay_, 1);
+    EXPECT_TRUE(shown.isCancelButtonShown());
+    EXPECT_EQ(shown.messages, (std::vector<std::string>{
+                                  "Connecting to Nimbrel",
+                                  "Converting components: 0 of 2",
+                                  "Converting components: 1 of 2",
+                                  "Converting components: 2 of 2",
+                                  "Sending: 0 of 120 bytes",
+                                  "Sending: 36 of 120 bytes",
+                                  "Sending: 48 of 120 bytes",
+                                  "Sending: 96 of 120 bytes",
+                                  "Sending: 120 of 120 bytes",
+                              }));
+    expect_rising_to_the_maximum(shown.values);
+    EXPECT_EQ(shown.hides, 1);
+    EXPECT_EQ(count_of(log, "disconnect()"), 1u);
+}
+
+TEST_F(CommandProgressTest, SecondRenderOfAnUnchangedDesignSendsNoGeometry) {
+    render();
+    ui().progress_dialogs.clear();
+    render(0, scene_with_bench);
+    EXPECT_EQ(dialog().messages.back(), "Sending");
+    expect_rising_to_the_maximum(dialog().values);
+}
+
+TEST_F(CommandProgressTest, WaitingForAStartedRendererKeepsTheHostResponsive) {
+    render(1);
+    // A 250 ms pause slept in slices, the host processing events after each.
+    EXPECT_EQ(count_of(log, "pause(100)"), 2u);
+    EXPECT_EQ(count_of(log, "pause(50)"), 1u);
+    EXPECT_EQ(dialog().messages.front(), "Connecting to Nimbrel");
+    EXPECT_EQ(count_of(log, "connect(localhost, 9001, 4) -> true"), 1u);
+}
+
+TEST_F(CommandProgressTest, ExportCancelledAtTheFirstStepWritesNothing) {
+    const auto file = scratch.path() / "bench.nbs";
+    std::ofstream(file) << "the user's scene";
+    context.build_scene(document);
+    const auto sent = context.sent_states.size();
+    ui().cancel_at_event = 1;
+
+    export_to(file);
+
+    EXPECT_EQ(read_file(file), "the user's scene");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1);
+    EXPECT_TRUE(ui().message_boxes.empty());
+    EXPECT_EQ(context.sent_states.size(), sent);
+    EXPECT_FALSE(dialog().isShowing());
+    EXPECT_EQ(dialog().messages, std::vector<std::string>{"Converting components: 0 of 2"});
+}
+
+TEST_F(CommandProgressTest, RenderCancelledAtTheFirstStepNeverConnects) {
+    context.sent_states["Earlier"] = ComponentState{};
+    ui().cancel_at_event = 1;
+
+    render();
+
+    EXPECT_EQ(count_of(log, "connect(localhost, 9001, 4) -> true"), 0u);
+    EXPECT_TRUE(ui().message_boxes.empty());
+    EXPECT_EQ(context.sent_states.size(), 1u);
+    EXPECT_EQ(context.sent_states.count("Earlier"), 1u);
+    EXPECT_EQ(context.object_layer, nullptr);
+    EXPECT_EQ(dialog().messages, std::vector<std::string>{"Connecting to Nimbrel"});
+    EXPECT_EQ(dialog().hides, 1);
+}
+
+TEST_F(CommandProgressTest, RenderCancelledWhileWaitingForAStartedRendererStopsWaiting) {
+    ui().cancel_at_event = 2; // during the first slice of the first pause
+
+    render(5);
+
+    EXPECT_EQ(count_of(log, "launch(7, 8) -> true"), 1u);
+    EXPECT_EQ(count_of(log, "pause(100)"), 1u);
+    EXPECT_EQ(count_of(log, "connect(localhost, 9001, 4) -> true"), 0u);
+    EXPECT_TRUE(ui().message_boxes.empty());
+    EXPECT_FALSE(dialog().isShowing());
+}
+
+TEST_F(CommandProgressTest, RenderCancelledWhileConvertingOrSendingCountsAsNotSent) {
+    const struct {
+        const char* step;
+        int value_update;
+        std::string last_message;
+    } cases[] = {
+        {"converting", 1, "Converting components: 1 of 2"},
+        {"sending", 3, "Sending: 48 of 72 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        render();
+        const auto confirmed = context.confirmed_states;
+        ASSERT_EQ(confirmed.size(), 1u);
+        design->root_->bodies_->items[0]->name_ += "+";
+        ui().progress_dialogs.clear();
+        ui().cancel_at_value_update = c.value_update;
+        log.clear();
+
+        render(0, scene_with_bench);
+
+        EXPECT_EQ(count_of(log, "connect(localhost, 9001, 4) -> true"), 1u);
+        EXPECT_EQ(count_of(log, "disconnect()"), 1u) << "the connection is closed";
+        EXPECT_EQ(count_of(log, "release_live()"), 1u);
+        EXPECT_TRUE(ui().message_boxes.empty());
+        EXPECT_EQ(context.confirmed_states.size(), 1u);
+        EXPECT_FALSE(context.confirmed_states.begin()->second.at("Bench").differs_from(
+            confirmed.begin()->second.at("Bench")))
+            << "what the renderer did not confirm is not counted as sent";
+        EXPECT_EQ(dialog().messages.back(), c.last_message);
+        EXPECT_FALSE(dialog().isShowing());
+
+        // The next click sends the changed root with its body, the part without.
+        ui().cancel_at_value_update = 0;
+        ui().progress_dialogs.clear();
+        render(0, scene_with_bench);
+        EXPECT_EQ(dialog().messages.back(), "Sending: 72 of 72 bytes");
+        ui().progress_dialogs.clear();
+    }
+}
+
+TEST_F(CommandProgressTest, FailedConnectionHidesTheDialogBeforeTheMessageBox) {
+    ScriptedQueryApi query(log, {no_renderer}, {});
+    FakeLiveLink services(log, &scene, &query, false, PortRange{});
+    qor::RepeatLinkFactory factory(services, 2, 0);
+    render_scene(context, document, factory);
+
+    ASSERT_EQ(ui().message_boxes.size(), 1u);
+    EXPECT_FALSE(ui().message_boxes[0].over_progress_dialog);
+    EXPECT_EQ(dialog().hides, 1);
+}
+
+TEST_F(CommandProgressTest, FailedExportHidesTheDialogBeforeTheErrorLeaves) {
+    design->root_->add_occurrence(nullptr);
+    EXPECT_THROW(export_to(scratch.path() / "bench.nbs"), std::exception);
+    EXPECT_FALSE(dialog().isShowing());
+}
+
+TEST_F(CommandProgressTest, CommandsRunWithoutADialogWhenTheHostGivesNone) {
+    ui().refuses_progress_dialogs = true;
+    export_to(scratch.path() / "bench.nbs");
+    EXPECT_NE(read_file(scratch.path() / "bench.nbs").find("group \"Top\""), std::string::npos);
+    EXPECT_TRUE(ui().progress_dialogs.empty());
+}
+
+} // namespace
