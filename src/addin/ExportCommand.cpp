@@ -37,6 +37,19 @@ private:
     FusionExporter::ComponentStates saved_;
 };
 
+// Whatever ends an export before its file is closed (a cancel, a failure) leaves the file the user
+// chose as it was.
+class DiscardUnlessClosed {
+public:
+    explicit DiscardUnlessClosed(qor::LightFileFactory& factory) : factory_(factory) {}
+    ~DiscardUnlessClosed() { factory_.discard(); }
+    DiscardUnlessClosed(const DiscardUnlessClosed&) = delete;
+    DiscardUnlessClosed& operator=(const DiscardUnlessClosed&) = delete;
+
+private:
+    qor::LightFileFactory& factory_;
+};
+
 // The file factory reads "-" as the process's standard output; a file the user picked in the
 // dialog is always a file, so that name is kept from taking over the host's standard output.
 std::string file_path_for(const std::string& chosen) {
@@ -74,6 +87,7 @@ void export_scene(FusionExporter& context, Ptr<adsk::core::Document> document) {
     unless_cancelled(progress, export_command_name, [&] {
         progress.begin_conversion(count_component_visits(document));
         qor::LightFileFactory factory(file_path_for(dialog->filename()));
+        DiscardUnlessClosed discard_unless_closed(factory);
         context.object_layer = std::make_unique<qor::qorSceneapi_oo>(factory);
         {
             SentStatesSetAside set_aside(context.sent_states);

@@ -9,6 +9,21 @@ namespace platform {
 /// Opens `path` (UTF-16) with a C runtime `mode` such as "wb+". Null with errno set on failure.
 std::FILE* open_file(const std::wstring& path, const char* mode);
 
+/// Whether `path` (UTF-16) names something that must be written in place rather than replaced: a
+/// device, a pipe, a folder or a link. False for a regular file and for nothing.
+bool is_special_file(const std::wstring& path);
+
+/// Creates `path` (UTF-16) for binary reading and writing. Null with errno set when it exists
+/// already or cannot be made.
+std::FILE* create_new_file(const std::wstring& path);
+
+/// Puts the file `from` in the place of `to` in one step, replacing a file there. False when it
+/// could not, with both left as they were.
+bool replace_file(const std::wstring& from, const std::wstring& to);
+
+/// False when the file could not be deleted.
+bool remove_file(const std::wstring& path);
+
 /// Hands the process's standard output over to a scene stream: returns a binary write stream on
 /// the original standard output and points standard output at standard error, so that later
 /// prints cannot corrupt the scene. Null with errno set on failure; nothing is redirected then.

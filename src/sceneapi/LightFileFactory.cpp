@@ -1,15 +1,39 @@
 #include "sceneapi/LightFileFactory.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/unicode.h"
 #include "sceneapi/scene_file_stamps.h"
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace qor {
+namespace {
+
+constexpr int temporary_name_attempts = 100;
+
+} // namespace
 
 LightFileFactory::LightFileFactory(const std::string& path) {
-    file_ = path == "-" ? platform::take_stdout_as_stream()
-                        : platform::open_file(platform::utf8_to_utf16(path), "wb+");
+    if (path == "-") {
+        file_ = platform::take_stdout_as_stream();
+    } else {
+        destination_ = platform::utf8_to_utf16(path);
+        if (platform::is_special_file(destination_)) {
+            file_ = platform::open_file(destination_, "wb+");
+        } else {
+            const std::wstring prefix =
+                destination_ + L"." + std::to_wstring(platform::current_process_id()) + L"-";
+            for (int attempt = 0; !file_ && attempt < temporary_name_attempts; ++attempt) {
+                temporary_ = prefix + std::to_wstring(attempt) + L".tmp";
+                file_ = platform::create_new_file(temporary_);
+                if (!file_ && errno != EEXIST)
+                    break;
+            }
+            if (!file_)
+                temporary_.clear();
+        }
+    }
     if (!file_) {
         std::perror("opening file");
         throw std::runtime_error("could not open file: \"" + path + "\"");
@@ -18,7 +42,7 @@ LightFileFactory::LightFileFactory(const std::string& path) {
 }
 
 LightFileFactory::~LightFileFactory() {
-    release();
+    release(true);
 }
 
 qorScene_api* LightFileFactory::api() {
@@ -31,12 +55,16 @@ void LightFileFactory::write_header(qorSceneapi_oo&) {
 }
 
 void LightFileFactory::close() {
-    if (!release()) {
+    if (!release(true)) {
         throw std::runtime_error("could not close file");
     }
 }
 
-bool LightFileFactory::release() {
+void LightFileFactory::discard() {
+    release(false);
+}
+
+bool LightFileFactory::release(bool keep) {
     writer_.reset();
     if (!file_) {
         return true;
@@ -47,7 +75,14 @@ bool LightFileFactory::release() {
     // scene with a hole in it must not pass for a written file.
     const bool written = std::ferror(file) == 0;
     const bool closed = std::fclose(file) == 0;
-    if (written && closed) {
+    bool kept = written && closed;
+    if (!temporary_.empty()) {
+        kept = kept && keep && platform::replace_file(temporary_, destination_);
+        if (!kept)
+            platform::remove_file(temporary_);
+        temporary_.clear();
+    }
+    if (kept || !keep) {
         return true;
     }
     std::perror("closing file");

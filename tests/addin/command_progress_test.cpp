@@ -171,6 +171,38 @@ TEST_F(CommandProgressTest, ExportCancelledAtTheFirstStepWritesNothing) {
     EXPECT_EQ(dialog().messages, std::vector<std::string>{"Converting components: 0 of 2"});
 }
 
+TEST_F(CommandProgressTest, ExportCancelledWhileConvertingOrWritingLeavesTheFileAsItWas) {
+    const struct {
+        const char* step;
+        int value_update;
+        std::string last_message;
+    } cases[] = {
+        {"converting", 1, "Converting components: 1 of 2"},
+        {"writing", 4, "Writing: 48 of 120 bytes"},
+    };
+    const auto file = scratch.path() / "bench.nbs";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        std::ofstream(file) << "the user's scene";
+        ui().progress_dialogs.clear();
+        ui().cancel_at_value_update = c.value_update;
+
+        export_to(file);
+
+        EXPECT_EQ(read_file(file), "the user's scene");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1)
+            << "no temporary file is left behind";
+        EXPECT_TRUE(ui().message_boxes.empty());
+        EXPECT_EQ(dialog().messages.back(), c.last_message);
+        EXPECT_FALSE(dialog().isShowing());
+    }
+    ui().cancel_at_value_update = 0;
+    ui().progress_dialogs.clear();
+    export_to(file);
+    EXPECT_NE(read_file(file).find("group \"Top\""), std::string::npos);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1);
+}
+
 TEST_F(CommandProgressTest, RenderCancelledAtTheFirstStepNeverConnects) {
     context.sent_states["Earlier"] = ComponentState{};
     ui().cancel_at_event = 1;

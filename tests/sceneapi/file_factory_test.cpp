@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -106,6 +107,32 @@ TEST(FileFactory, FreshSceneHoldsHeaderBannerAndVersionUnindented) {
         qorSceneapi_oo layer(factory);
     }
     EXPECT_EQ(read_file(scratch.path() / fs::u8path(name)), fresh_scene);
+}
+
+// An existing file is replaced only by a scene that was closed: one discarded leaves it whole.
+TEST(FileFactory, ExistingFileIsReplacedOnCloseAndKeptOnDiscard) {
+    nimbrel_test::ScratchDir scratch;
+    const fs::path file = scratch.path() / "scene.nbs";
+    auto entries = [&] { return std::distance(fs::directory_iterator(scratch.path()), {}); };
+    std::ofstream(file) << "the user's scene";
+    {
+        LightFileFactory factory(utf8(file));
+        qorSceneapi_oo layer(factory);
+        EXPECT_EQ(read_file(file), "the user's scene") << "nothing is written in place";
+        EXPECT_EQ(entries(), 2);
+        factory.discard();
+        EXPECT_NO_THROW(factory.close());
+    }
+    EXPECT_EQ(read_file(file), "the user's scene");
+    EXPECT_EQ(entries(), 1);
+    {
+        LightFileFactory factory(utf8(file));
+        qorSceneapi_oo layer(factory);
+        factory.close();
+        factory.discard();
+    }
+    EXPECT_EQ(read_file(file), fresh_scene);
+    EXPECT_EQ(entries(), 1);
 }
 
 TEST(FileFactory, UnopenablePathRaisesAndSaysWhyOnStandardError) {

@@ -2,12 +2,42 @@
 #include "platform/unicode.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
 std::FILE* open_file(const std::wstring& path, const char* mode) {
     return std::fopen(utf16_to_utf8(path).c_str(), mode);
+}
+
+bool is_special_file(const std::wstring& path) {
+    struct stat status;
+    return ::lstat(utf16_to_utf8(path).c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+std::FILE* create_new_file(const std::wstring& path) {
+    const int fd = ::open(utf16_to_utf8(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, "wb+");
+    if (!file) {
+        const int saved = errno;
+        ::close(fd);
+        ::unlink(utf16_to_utf8(path).c_str());
+        errno = saved;
+    }
+    return file;
+}
+
+bool replace_file(const std::wstring& from, const std::wstring& to) {
+    return std::rename(utf16_to_utf8(from).c_str(), utf16_to_utf8(to).c_str()) == 0;
+}
+
+bool remove_file(const std::wstring& path) {
+    return ::unlink(utf16_to_utf8(path).c_str()) == 0;
 }
 
 std::FILE* take_stdout_as_stream() {

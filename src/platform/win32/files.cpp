@@ -1,9 +1,11 @@
 #include "platform/files.h"
+#include "platform/win32/windows_api.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -12,6 +14,37 @@ std::FILE* open_file(const std::wstring& path, const char* mode) {
     const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
     // _wfopen's own sharing, without the deprecation that Microsoft's runtime gives _wfopen.
     return _wfsopen(path.c_str(), wide_mode.c_str(), _SH_DENYNO);
+}
+
+bool is_special_file(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes &
+            (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0;
+}
+
+std::FILE* create_new_file(const std::wstring& path) {
+    int fd = -1;
+    if (_wsopen_s(&fd, path.c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                  _SH_DENYNO, _S_IREAD | _S_IWRITE) != 0)
+        return nullptr;
+    std::FILE* file = _fdopen(fd, "wb+");
+    if (!file) {
+        const int saved = errno;
+        _close(fd);
+        DeleteFileW(path.c_str());
+        errno = saved;
+    }
+    return file;
+}
+
+bool replace_file(const std::wstring& from, const std::wstring& to) {
+    return MoveFileExW(from.c_str(), to.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool remove_file(const std::wstring& path) {
+    return DeleteFileW(path.c_str()) != 0;
 }
 
 std::FILE* take_stdout_as_stream() {
