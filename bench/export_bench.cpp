@@ -1,19 +1,24 @@
 // The whole export of a synthetic design of about a million triangles, against formatting and
-// writing the same arrays alone. Prints throughput, the time ratio and the export's extra peak
-// memory next to the size of the mesh data the host holds. Asserts nothing.
+// writing the same arrays alone and against the floor: writing as many bytes with one fwrite.
+// Prints throughput, the time ratios and the export's extra peak memory next to the size of the
+// mesh data the host holds. Asserts nothing.
 
 #include "addin/ExportCommand.h"
 #include "convert/FusionExporter.h"
 #include "sceneapi/LightFileFactory.h"
+#include "sceneapi/ordered_output.h"
 #include "sceneapi/qorSceneapi_oo.h"
 #include "sim/SimApplication.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 using adsk::core::Ptr;
@@ -127,6 +132,22 @@ double seconds_of(const auto& run) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+/// The fastest of five fwrites of `bytes` bytes, each to a new file in `folder`.
+double write_floor(const fs::path& folder, size_t bytes) {
+    const std::vector<char> text(bytes, 'x');
+    double fastest = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        const fs::path path = folder / ("floor-" + std::to_string(i) + ".nbs");
+        fastest = std::min(fastest, seconds_of([&] {
+                               std::FILE* file = std::fopen(path.string().c_str(), "wb");
+                               std::fwrite(text.data(), 1, text.size(), file);
+                               std::fclose(file);
+                           }));
+        fs::remove(path);
+    }
+    return fastest;
+}
+
 } // namespace
 
 int main() {
@@ -150,6 +171,8 @@ int main() {
     const uint64_t peak = status_kib("VmHWM:");
 
     const double megabytes = static_cast<double>(fs::file_size(export_path)) / 1e6;
+    const double floor = write_floor(folder, fs::file_size(export_path));
+    const double reference_floor = write_floor(folder, fs::file_size(reference_path));
     std::printf("design: %llu triangles, %.1f MB of mesh data in the host\n",
                 static_cast<unsigned long long>(totals.triangles),
                 static_cast<double>(totals.mesh_bytes) / 1e6);
@@ -158,6 +181,13 @@ int main() {
     std::printf("arrays alone: %.3f s (%.1f MB); export / arrays alone = %.2f (target <= 1.3)\n",
                 reference, static_cast<double>(fs::file_size(reference_path)) / 1e6,
                 exported / reference);
+    std::printf("write floor: %.4f s (one fwrite of the export's bytes to a new file, fastest of "
+                "five)\n",
+                floor);
+    std::printf("export = %.1f x the floor (target <= 8); arrays alone = %.1f x their floor; "
+                "%u formatting threads, %u cores\n",
+                exported / floor, reference / reference_floor, qor::export_threads(),
+                std::thread::hardware_concurrency());
     if (peak)
         std::printf("extra peak memory: %.1f MB = %.2f x the host's mesh data (target about 1)\n",
                     static_cast<double>(peak - resident_before) / 1024.0,

@@ -1,11 +1,18 @@
-// Writing large number arrays as a scene file does, against formatting each element with printf.
+// Writing large number arrays as a scene file does, against formatting each element with printf
+// and against the floor: one fwrite of as many bytes to a new file. Text arrays run on one
+// formatting thread and on as many as an export uses.
+#include "sceneapi/ordered_output.h"
 #include "sceneapi/qorScene_api_file.h"
 #include "sceneapi/value_codes.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -48,16 +55,42 @@ const std::vector<int32_t>& ints() {
     return values;
 }
 
+/// The fastest of five fwrites of `bytes` bytes, each to a new file in the temporary folder.
+double write_floor(size_t bytes) {
+    namespace fs = std::filesystem;
+    const std::vector<char> text(bytes, 'x');
+    const fs::path path = fs::temp_directory_path() / "nimbrel-bench-floor.nbs";
+    double fastest = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        std::FILE* file = std::fopen(path.string().c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+        fastest = std::min(
+            fastest,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        fs::remove(path);
+    }
+    return fastest;
+}
+
+/// `state.range(0)` formatting threads; reports the time per array as a multiple of the floor.
 void write_array(benchmark::State& state, int type, const void* data, unsigned mode) {
     std::FILE* stream = scratch_stream();
-    qor::qorScene_api_file writer(stream, false);
+    qor::qorScene_api_file writer(stream, false, static_cast<unsigned>(state.range(0)));
     writer.set_mode(mode);
     const qor::array_value array{data, static_cast<uint32_t>(elements)};
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         std::rewind(stream);
         writer.attribute("values", code::array | type, &array);
     }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(state.iterations());
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * elements));
+    state.counters["x_floor"] = seconds / write_floor(static_cast<size_t>(std::ftell(stream)));
+    state.SetLabel("target x_floor <= 8");
 }
 
 void BM_FloatTriplesText(benchmark::State& state) {
@@ -105,9 +138,19 @@ void BM_IntsSnprintfReference(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_FloatTriplesText)->Unit(benchmark::kMillisecond);
+const int export_threads = static_cast<int>(qor::export_threads());
+
+BENCHMARK(BM_FloatTriplesText)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(export_threads)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloatTriplesSnprintfReference)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloatTriplesBinary)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IntsText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloatTriplesBinary)->ArgName("threads")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntsText)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(export_threads)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IntsSnprintfReference)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IntsBinary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntsBinary)->ArgName("threads")->Arg(1)->Unit(benchmark::kMillisecond);

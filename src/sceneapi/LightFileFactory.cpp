@@ -38,7 +38,7 @@ LightFileFactory::LightFileFactory(const std::string& path) {
         std::perror("opening file");
         throw std::runtime_error("could not open file: \"" + path + "\"");
     }
-    writer_ = std::make_unique<qorScene_api_file>(file_, true);
+    writer_ = std::make_unique<qorScene_api_file>(file_, true, export_threads());
 }
 
 LightFileFactory::~LightFileFactory() {

@@ -1,10 +1,13 @@
 #include "sceneapi/number_format.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 
 #if defined(_MSC_VER) && defined(_M_X64)
 #include <intrin.h>
@@ -115,23 +118,20 @@ struct Scientific {
 constexpr uint32_t six_digits_low = 100000;
 constexpr uint32_t six_digits_high = 1000000;
 
-template <typename T, int Count> struct PowersOfFive { T values[Count]; };
+template <typename T> constexpr int powers_of_five_count = sizeof(T) == 8 ? 28 : 56;
 
 /// 5^0 up to the largest power of five below 2^(8 * sizeof(T)).
-template <typename T, int Count> const T* powers_of_five() {
-    static const auto table = [] {
-        PowersOfFive<T, Count> t{};
-        T power = 1;
-        for (int k = 0; k < Count; ++k) {
-            t.values[k] = power;
-            power = (power << 2) + power;
-        }
-        return t;
-    }();
-    return table.values;
+template <typename T> constexpr std::array<T, powers_of_five_count<T>> powers_of_five_table() {
+    std::array<T, powers_of_five_count<T>> table{};
+    T power = 1;
+    for (T& entry : table) {
+        entry = power;
+        power = (power << 2) + power;
+    }
+    return table;
 }
 
-template <typename T> constexpr int powers_of_five_count = sizeof(T) == 8 ? 28 : 56;
+template <typename T> constexpr auto powers_of_five = powers_of_five_table<T>();
 template <typename T> constexpr int bits_of = static_cast<int>(8 * sizeof(T));
 
 enum class Rounding { done, larger_exponent, unavailable };
@@ -145,7 +145,7 @@ Rounding round_to_six_digits(uint64_t m, int e, int exponent, Scientific& out) {
         return Rounding::unavailable;
     }
     T scaled;
-    if (!multiply(m, powers_of_five<T, powers_of_five_count<T>>()[k], scaled)) {
+    if (!multiply(m, powers_of_five<T>[static_cast<size_t>(k)], scaled)) {
         return Rounding::unavailable;
     }
     const int shift = e + k; // scaled * 2^shift == value * 10^k
@@ -188,14 +188,15 @@ Rounding round_to_six_digits(uint64_t m, int e, int exponent, Scientific& out) {
 }
 
 /// The exact six-digit rounding of m * 2^e (m odd), done in integers: in 64 bits for every float
-/// of ordinary magnitude, in 128 bits down to where m * 5^k no longer fits; false outside.
-bool scientific_exactly(uint64_t m, int e, Scientific& out) {
+/// of ordinary magnitude and, when `wide`, in 128 bits down to where m * 5^k no longer fits;
+/// false outside.
+bool scientific_exactly(uint64_t m, int e, Scientific& out, bool wide) {
     const int binary_exponent = e + static_cast<int>(std::bit_width(m)) - 1;
     // floor(binary_exponent * log10(2)): never above the decimal exponent, at most one below.
     const int estimate = (binary_exponent * 78913) >> 18;
     for (int exponent = estimate; exponent <= estimate + 1; ++exponent) {
         Rounding rounding = round_to_six_digits<uint64_t>(m, e, exponent, out);
-        if (rounding == Rounding::unavailable) {
+        if (rounding == Rounding::unavailable && wide) {
             rounding = round_to_six_digits<uint128>(m, e, exponent, out);
         }
         if (rounding != Rounding::larger_exponent) {
@@ -203,6 +204,35 @@ bool scientific_exactly(uint64_t m, int e, Scientific& out) {
         }
     }
     return false;
+}
+
+/// A finite value as m * 2^e with m odd, or m = 0 for zero.
+struct Binary {
+    bool negative;
+    uint64_t m;
+    int e;
+};
+
+template <typename Float> Binary binary_of(Float value) {
+    using Bits = std::conditional_t<sizeof(Float) == 8, uint64_t, uint32_t>;
+    constexpr int fraction_bits = std::numeric_limits<Float>::digits - 1;
+    constexpr int exponent_mask = 2 * std::numeric_limits<Float>::max_exponent - 1;
+    constexpr int bias = std::numeric_limits<Float>::max_exponent - 1 + fraction_bits;
+    Bits bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const auto biased = static_cast<int>((bits >> fraction_bits) & exponent_mask);
+    Binary b{(bits >> (8 * sizeof(Bits) - 1)) != 0, bits & ((Bits{1} << fraction_bits) - 1),
+             1 - bias};
+    if (biased != 0) {
+        b.m |= uint64_t{1} << fraction_bits;
+        b.e = biased - bias;
+    }
+    if (b.m != 0) {
+        const int zeros = std::countr_zero(b.m);
+        b.m >>= zeros;
+        b.e += zeros;
+    }
+    return b;
 }
 
 Scientific scientific_by_library(double value) {
@@ -225,39 +255,23 @@ Scientific scientific_by_library(double value) {
 }
 
 Scientific scientific(double value) {
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    const bool negative = (bits >> 63) != 0;
-    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
-    uint64_t m = bits & ((uint64_t{1} << 52) - 1);
-    int e = -1074;
-    if (biased != 0) {
-        m |= uint64_t{1} << 52;
-        e = biased - 1075;
-    }
-    if (m == 0) {
-        return {negative, 0, 0};
-    }
-    const int zeros = std::countr_zero(m);
-    m >>= zeros;
-    e += zeros;
-    Scientific result{negative, 0, 0};
-    if (scientific_exactly(m, e, result)) {
+    const Binary b = binary_of(value);
+    Scientific result{b.negative, 0, 0};
+    if (b.m == 0 || scientific_exactly(b.m, b.e, result, true)) {
         return result;
     }
     return scientific_by_library(value);
 }
 
-} // namespace
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
-// "%g" keeps the digits of "%.5e" and only chooses where the point goes. The digits come from
-// exact integer arithmetic where it fits (every float of ordinary magnitude), else from the
-// library's scientific conversion.
-char* general(char* out, double value) {
-    if (!std::isfinite(value)) {
-        return std::to_chars(out, out + max_length, value, std::chars_format::general).ptr;
-    }
-    const Scientific s = scientific(value);
+/// "%g" of six digits: it keeps the digits of "%.5e" and only chooses where the point goes.
+/// The digits travel as one little-endian word and are stored whole, so it may write up to 16
+/// bytes past `out`.
+char* write_general(char* out, const Scientific& s) {
     if (s.negative) {
         *out++ = '-';
     }
@@ -265,43 +279,69 @@ char* general(char* out, double value) {
         *out++ = '0';
         return out;
     }
-    char significant[6];
-    uint32_t rest = s.digits;
-    for (int i = 5; i >= 0; --i) {
-        significant[i] = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    }
-    int kept = 6;
-    while (kept > 1 && significant[kept - 1] == '0') {
-        --kept;
-    }
+    const auto pair = [](uint32_t two_digits) {
+        uint16_t chars;
+        std::memcpy(&chars, digit_pairs + 2 * two_digits, 2);
+        return uint64_t{chars};
+    };
+    const uint64_t significant =
+        pair(s.digits / 10000) | pair(s.digits / 100 % 100) << 16 | pair(s.digits % 100) << 32;
+    // Trailing zeros are the high bytes that equal '0'; the first digit never is one.
+    const int kept = (static_cast<int>(std::bit_width(significant ^ 0x303030303030)) + 7) / 8;
+    const auto store = [&out](uint64_t chars, int length) {
+        std::memcpy(out, &chars, 8);
+        out += length;
+    };
     const int exponent = s.exponent;
     if (exponent < -4 || exponent >= 6) {
-        *out++ = significant[0];
+        *out++ = static_cast<char>(significant & 0xFF);
         if (kept > 1) {
             *out++ = '.';
-            out = std::copy(significant + 1, significant + kept, out);
+            store(significant >> 8, kept - 1);
         }
         *out++ = 'e';
         *out++ = exponent < 0 ? '-' : '+';
         const int magnitude = exponent < 0 ? -exponent : exponent;
-        if (magnitude < 10) {
-            *out++ = '0';
+        if (magnitude >= 100) {
+            *out++ = static_cast<char>('0' + magnitude / 100);
         }
-        return std::to_chars(out, out + 4, magnitude).ptr;
+        std::memcpy(out, digit_pairs + 2 * (magnitude % 100), 2);
+        return out + 2;
     }
     if (exponent < 0) {
-        *out++ = '0';
-        *out++ = '.';
-        out = std::fill_n(out, -exponent - 1, '0');
-        return std::copy(significant, significant + kept, out);
+        std::memcpy(out, "0.000000", 8);
+        out += 1 - exponent;
+        store(significant, kept);
+        return out;
     }
-    out = std::copy(significant, significant + exponent + 1, out);
+    store(significant, exponent + 1);
     if (kept > exponent + 1) {
         *out++ = '.';
-        out = std::copy(significant + exponent + 1, significant + kept, out);
+        store(significant >> (8 * (exponent + 1)), kept - exponent - 1);
     }
     return out;
+}
+
+} // namespace
+
+// The digits come from exact integer arithmetic where it fits (every float of ordinary
+// magnitude), else from the library's scientific conversion.
+char* general(char* out, double value) {
+    if (!std::isfinite(value)) {
+        return std::to_chars(out, out + max_length, value, std::chars_format::general).ptr;
+    }
+    return write_general(out, scientific(value));
+}
+
+// A float's 24-bit significand times a power of five up to 5^16 fits 64 bits: every float from
+// about 1e-11 upwards rounds without the wide type.
+char* general(char* out, float value) {
+    const Binary b = binary_of(value);
+    Scientific s{b.negative, 0, 0};
+    if (std::isfinite(value) && b.m != 0 && scientific_exactly(b.m, b.e, s, false)) {
+        return write_general(out, s);
+    }
+    return general(out, static_cast<double>(value));
 }
 
 char* decimal(char* out, int32_t value) {

@@ -10,8 +10,10 @@ namespace qor::number_format {
 /// Room that any single conversion needs (a double in "%16.16f" takes up to 327 characters).
 constexpr size_t max_length = 352;
 
-/// "%g": six significant digits, trailing zeros dropped. Floats are widened to double first.
+/// "%g": six significant digits, trailing zeros dropped.
 char* general(char* out, double value);
+/// "%g" of the float widened to double, without widening it.
+char* general(char* out, float value);
 /// "%d"
 char* decimal(char* out, int32_t value);
 /// "%u"

@@ -24,8 +24,6 @@ static_assert(std::endian::native == std::endian::little,
 
 constexpr unsigned binary_arrays_bit = 0x2;
 constexpr unsigned no_indentation_bit = 0x400000;
-// Text arrays are formatted in pieces of this size, each handed to the stream in one write.
-constexpr size_t array_chunk = 1 << 20;
 
 using value_encoding::load;
 
@@ -64,8 +62,8 @@ template <typename T> T pop_or(std::vector<T>& stack, T empty) {
 
 } // namespace
 
-qorScene_api_file::qorScene_api_file(std::FILE* stream, bool binary_arrays)
-    : stream_(stream), binary_arrays_(binary_arrays) {
+qorScene_api_file::qorScene_api_file(std::FILE* stream, bool binary_arrays, unsigned format_threads)
+    : stream_(stream), binary_arrays_(binary_arrays), output_(stream, format_threads) {
     format_buffer_.reserve(1024);
     indent_buffer_.reserve(1024);
 }
@@ -83,8 +81,8 @@ void qorScene_api_file::write(std::string_view text, bool raw) {
             current_shader_->bytes.append(text);
             current_shader_->raw = current_shader_->raw || raw;
         }
-    } else if (stream_ && !text.empty()) {
-        std::fwrite(text.data(), 1, text.size(), stream_);
+    } else {
+        output_.write(text);
     }
 }
 
@@ -235,17 +233,17 @@ void qorScene_api_file::write_number_array(const value_code::description& code,
                                            const array_value& array) {
     std::string indentation;
     append_indentation(indentation);
-    // Ranges of elements whose text fits the buffer, each handed to the stream in one write.
-    const size_t element_room = value_encoding::max_element_length(code) + indentation.size();
-    const auto per_range = static_cast<uint32_t>(std::max<size_t>(1, array_chunk / element_room));
     write("[ ");
-    for (uint32_t first = 0; first < array.count;) {
-        const uint32_t last = array.count - first > per_range ? first + per_range : array.count;
-        array_text_.resize(std::max(array_text_.size(), (last - first) * element_room));
-        char* end = value_encoding::format_elements(array_text_.data(), code, array.elements, first,
-                                                    last, array.count, indentation);
-        write(std::string_view(array_text_.data(), static_cast<size_t>(end - array_text_.data())));
-        first = last;
+    if (!capture_) {
+        output_.write_elements(code, array.elements, array.count, indentation);
+    } else if (current_shader_) {
+        std::string& bytes = current_shader_->bytes;
+        const size_t at = bytes.size();
+        bytes.resize(at + size_t{array.count} *
+                              (value_encoding::max_element_length(code) + indentation.size()));
+        const char* end = value_encoding::format_elements(bytes.data() + at, code, array.elements,
+                                                          0, array.count, array.count, indentation);
+        bytes.resize(static_cast<size_t>(end - bytes.data()));
     }
     write("] ");
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/numeric_locale.h"
+#include "sceneapi/ordered_output.h"
 #include "sceneapi/qorScene_api.h"
 #include "sceneapi/value_codes.h"
 
@@ -15,10 +16,12 @@
 namespace qor {
 
 /// Writes to a stream it does not own; a null stream makes every write do nothing. Holds the
-/// process's numeric locale at "C" for its lifetime.
+/// process's numeric locale at "C" for its lifetime. With more than one formatting thread, the
+/// stream gets the text of large arrays and of what follows them in batches, all of it by the
+/// time the writer is destroyed.
 class qorScene_api_file final : public qorScene_api {
 public:
-    qorScene_api_file(std::FILE* stream, bool binary_arrays);
+    qorScene_api_file(std::FILE* stream, bool binary_arrays, unsigned format_threads = 1);
     ~qorScene_api_file() override;
     qorScene_api_file(const qorScene_api_file&) = delete;
     qorScene_api_file& operator=(const qorScene_api_file&) = delete;
@@ -144,7 +147,7 @@ private:
     // One piece being formatted and its indented copy; reused so that writes do not allocate.
     std::string format_buffer_;
     std::string indent_buffer_;
-    std::vector<char> array_text_;
+    OrderedOutput output_;
 };
 
 } // namespace qor

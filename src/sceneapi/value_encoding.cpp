@@ -13,12 +13,16 @@ using value_code::text_form;
 
 // Strictly inside this range a float keeps its text; outside (and NaN) it is written as -1.
 constexpr double float_limit = 3.4028234663852886e+38;
-// The longest "%g" text: a sign, six digits, the point and a three-digit exponent.
+// Room for one "%g", which may store whole words up to 16 bytes past its start.
 constexpr size_t general_length = 16;
 constexpr size_t fixed16_of_float_length = 64;
 
 double in_float_range(double value) {
     return value > -float_limit && value < float_limit ? value : -1.0;
+}
+
+float in_float_range(float value) {
+    return value > -float_limit && value < float_limit ? value : -1.0f;
 }
 
 /// One number of the kind, as "%g" (floats widened) or "%d".

@@ -14,7 +14,7 @@ namespace {
 
 namespace nf = qor::number_format;
 
-template <typename Format, typename T> std::string formatted(Format format, T value) {
+template <typename T> std::string formatted(char* (*format)(char*, T), T value) {
     char out[nf::max_length];
     return std::string(out, format(out, value));
 }
@@ -82,7 +82,8 @@ TEST(NumberFormat, IntegersMatchPrintf) {
     }
 }
 
-// Random bit patterns cover every exponent and the rounding of every digit position.
+// Random bit patterns cover every exponent and the rounding of every digit position, through the
+// float conversion.
 TEST(NumberFormat, RandomFiniteFloatsMatchPrintfG) {
     std::mt19937 bits(20190430);
     size_t checked = 0;
@@ -105,18 +106,17 @@ TEST(NumberFormat, RandomFiniteFloatsMatchPrintfG) {
     }
 }
 
-// Floats of the magnitudes geometry has, where the formatter takes its integer fast path.
+// Floats of the magnitudes geometry has, where the formatter takes its integer fast path, as
+// floats and widened.
 TEST(NumberFormat, RandomOrdinaryFloatsMatchPrintfG) {
     std::mt19937 bits(42);
     std::uniform_real_distribution<double> exponent(-12.0, 8.0);
     for (int i = 0; i < 2'000'000; ++i) {
         const auto value = static_cast<float>(std::pow(10.0, exponent(bits)));
         const double widened = (i & 1) ? -static_cast<double>(value) : value;
-        char ours[nf::max_length];
-        char reference[64];
-        const size_t length = static_cast<size_t>(nf::general(ours, widened) - ours);
-        std::snprintf(reference, sizeof reference, "%g", widened);
-        ASSERT_EQ(std::string_view(ours, length), reference) << widened;
+        const std::string reference = printed("%g", widened);
+        ASSERT_EQ(formatted(nf::general, widened), reference) << widened;
+        ASSERT_EQ(formatted(nf::general, static_cast<float>(widened)), reference) << widened;
     }
 }
 

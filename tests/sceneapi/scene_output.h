@@ -13,6 +13,12 @@ constexpr unsigned export_mode = 0x1;
 /// Indentation on, binary arrays.
 constexpr unsigned binary_mode = 0x3;
 
+/// The bytes of `calls` on a writer with `threads` formatting threads.
+std::string scene_output_with(const std::function<void(qor::qorScene_api_file&)>& calls,
+                              unsigned mode, unsigned threads);
+
+/// The bytes of `calls` on a single-threaded writer; fails the test unless two and sixteen
+/// formatting threads write the same bytes.
 std::string scene_output(const std::function<void(qor::qorScene_api_file&)>& calls,
                          unsigned mode = export_mode);
 

@@ -1,15 +1,20 @@
+#include "platform/environment.h"
 #include "scene_output.h"
+#include "sceneapi/ordered_output.h"
 #include "sceneapi/value_codes.h"
 #include "support/golden.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -607,5 +612,78 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "\ngroup \"g\" {\n output \"a\" \"b\" \"c\" {\n  \"x\" 1,\n }\n y 1\n"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+} // namespace
+
+namespace {
+
+// Large arrays (formatted a batch at a time from the caller's memory) between many small ones
+// (copied into batches), in blocks, captured shaders and binary mode: the text must not depend
+// on how many threads format it.
+TEST(SceneFileWriter, ThreadsDoNotChangeTheTextOfALargeRandomMesh) {
+    std::mt19937 bits(18);
+    std::uniform_real_distribution<float> coordinate(-2000.0f, 2000.0f);
+    std::vector<float> vertices(3 * 150'000);
+    for (float& v : vertices) {
+        v = coordinate(bits);
+    }
+    std::vector<int32_t> triangles(450'000);
+    for (int32_t& t : triangles) {
+        t = static_cast<int32_t>(bits() % 150'000);
+    }
+    const size_t sizes[] = {0, 1, 8, 9, 10, 17, 25, 1000, 40'000};
+    const std::string text = scene_output([&](qorScene_api_file& w) {
+        w.begin_group("plant", true);
+        for (int round = 0; round < 3; ++round) {
+            w.begin_object("big", true);
+            w.begin_geometry("triangles");
+            const array_value all{vertices.data(), 150'000};
+            w.attribute("vertices", code::array | code::float3, &all);
+            const array_value indices{triangles.data(), 450'000};
+            w.attribute("triangles", code::array | code::int1, &indices);
+            w.end_geometry();
+            w.end_object();
+            for (const size_t size : sizes) {
+                w.begin_object("small", true);
+                w.begin_geometry("triangles");
+                const array_value part{vertices.data() + 3 * size * static_cast<size_t>(round),
+                                       static_cast<uint32_t>(size)};
+                w.attribute("vertices", code::array | code::float3, &part);
+                const array_value uvs{vertices.data() + size, static_cast<uint32_t>(2 * size)};
+                w.attribute("uv_tex", code::array | code::float1, &uvs);
+                w.end_geometry();
+                w.end_object();
+            }
+            w.begin_shader(nullptr, "captured");
+            const array_value some{vertices.data(), 100};
+            w.attribute("points", code::array | code::float3, &some);
+            w.end_shader();
+            w.assign_shader(0, w.current_shader());
+            w.set_mode(round == 1 ? binary_mode : nimbrel_test::export_mode);
+            w.attribute("binary or text", code::array | code::int1, &some);
+            w.set_mode(nimbrel_test::export_mode);
+        }
+        w.end_group();
+    });
+    EXPECT_GT(text.size(), size_t{20'000'000});
+}
+
+} // namespace
+
+namespace {
+
+TEST(SceneFileWriter, ExportThreadsComeFromTheEnvironmentOrTheCores) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const struct {
+        const char* setting;
+        unsigned threads;
+    } cases[] = {{"3", 3},      {"1", 1},      {"100000", 256}, {"0", cores},
+                 {"-2", cores}, {"4x", cores}, {"", cores}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(platform::set_environment_variable("NIMBREL_EXPORT_THREADS", c.setting));
+        EXPECT_EQ(qor::export_threads(), c.threads) << '"' << c.setting << '"';
+    }
+    ASSERT_TRUE(platform::set_environment_variable("NIMBREL_EXPORT_THREADS", ""));
+}
 
 } // namespace
