@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -79,6 +80,17 @@ protected:
         return transfers.empty() ? ReceivedTransfer{} : transfers.front();
     }
     size_t running_renderer_count() { return livestub::running_renderers(state).size(); }
+
+    /// Clicks the render control and returns the one message box it showed.
+    std::string render_failing() {
+        auto& boxes = application().user_interface_->message_boxes;
+        const size_t before = boxes.size();
+        host->click(render_control_id);
+        EXPECT_EQ(boxes.size(), before + 1);
+        std::string text = boxes.size() > before ? boxes.back().text : "";
+        boxes.clear();
+        return text;
+    }
 
     nimbrel_test::ScratchDir scratch{"nimbrel-e2e"};
     const fs::path registry_file = scratch.path() / "nimbrel.reg";
@@ -168,6 +180,94 @@ TEST_F(RenderCommand, AClosedRendererMeansAFullSendToANewOne) {
     EXPECT_NE(again.renderer_process_id, first.renderer_process_id);
     nimbrel_test::expect_golden("e2e/first_click.txt", without_process_id(again.summary));
 }
+
+TEST_F(RenderCommand, AComponentShownAgainReachesARendererThatGotTheDocumentWhileItWasHidden) {
+    // The shaft is placed inside a drive that the root places.
+    auto* design = dynamic_cast<adsk::sim::SimDesign*>(document().products_->items[0].get());
+    auto drive = design->add_component("Drive", 1, 1);
+    drive->add_occurrence(Ptr<adsk::sim::SimComponent>(&component("Shaft"), false));
+    design->root_->occurrences_->items.pop_back();
+    auto drive_occurrence = design->root_->add_occurrence(drive);
+    ReceivedTransfer first = render();
+    drive_occurrence->visible_ = false;
+    render();
+
+    document().name_ = "Gearbox housing v3";
+    ReceivedTransfer renamed = render();
+    EXPECT_NE(renamed.renderer_process_id, first.renderer_process_id);
+    drive_occurrence->visible_ = true;
+    ReceivedTransfer shown = render();
+
+    EXPECT_EQ(shown.renderer_process_id, renamed.renderer_process_id);
+    EXPECT_NE(shown.summary.find("      group \"Shaft\" flags 32769\n"), std::string::npos)
+        << shown.summary;
+    EXPECT_NE(shown.summary.find("object \"Shaft body\""), std::string::npos) << shown.summary;
+}
+
+TEST_F(RenderCommand, ADocumentWithTheSameComponentNamesDoesNotStandInForTheFirst) {
+    Ptr<adsk::sim::SimDocument> first_document = application().active_document_;
+    ReceivedTransfer first = render();
+    adsk::sim::load_design_file(application(), gearbox_design);
+    document().name_ = "Spare gearbox";
+    component("Shaft").physical_properties_->volume_ = 2.5;
+    ReceivedTransfer spare = render();
+    EXPECT_NE(spare.renderer_process_id, first.renderer_process_id);
+
+    // The first document's shaft is now what the spare's was when it was sent.
+    application().active_document_ = first_document;
+    component("Shaft").physical_properties_->volume_ = 2.5;
+    ReceivedTransfer changed = render();
+
+    EXPECT_EQ(changed.renderer_process_id, first.renderer_process_id);
+    nimbrel_test::expect_golden("e2e/changed_shaft_click.txt", without_process_id(changed.summary));
+}
+
+struct RendererFault {
+    const char* name;
+    const char* fault;
+    /// Whether the renderer still records what it read in full.
+    bool recorded;
+};
+
+void PrintTo(const RendererFault& fault, std::ostream* out) {
+    *out << fault.fault;
+}
+
+class RenderCommandFault : public RenderCommand,
+                           public ::testing::WithParamInterface<RendererFault> {};
+
+TEST_P(RenderCommandFault, AnUnconfirmedTransferIsReportedAndTheNextClickSendsItAgain) {
+    // Short, so that the renderer that never answers ends the click soon.
+    platform::set_environment_variable("NIMBREL_LIVESTUB_ACKNOWLEDGE_MS", "500");
+    ReceivedTransfer first = render();
+    component("Shaft").physical_properties_->volume_ = 2.5;
+    ASSERT_TRUE(livestub::set_fault(state, first.renderer_process_id, GetParam().fault));
+
+    const auto start = std::chrono::steady_clock::now();
+    const std::string message = render_failing();
+    // A bound against a hang, not a speed limit.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+
+    EXPECT_EQ(message, "Live link failed. Reason: \"The renderer did not confirm that it received "
+                       "the scene, so it may not show the latest design. Render again to send the "
+                       "changes once more.\"");
+    EXPECT_EQ(watch->new_transfers().size(), GetParam().recorded ? 1u : 0u);
+    ASSERT_TRUE(livestub::set_fault(state, first.renderer_process_id, ""));
+    ReceivedTransfer again = render();
+    platform::set_environment_variable("NIMBREL_LIVESTUB_ACKNOWLEDGE_MS", "");
+
+    EXPECT_EQ(again.renderer_process_id, first.renderer_process_id);
+    nimbrel_test::expect_golden("e2e/changed_shaft_click.txt", without_process_id(again.summary));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RenderCommandFault,
+                         ::testing::Values(RendererFault{"DropsTheConnectionAfter300Bytes",
+                                                         "drop-after-bytes 300", false},
+                                           RendererFault{"ClosesAtOnce", "close-at-once", false},
+                                           RendererFault{"NeverAcknowledges", "never-acknowledge",
+                                                         true},
+                                           RendererFault{"AnswersGarbage", "answer-garbage", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RenderCommand, NoInstallationShowsTheReasonInAMessageBox) {
     const fs::path empty_registry = scratch.path() / "empty.reg";

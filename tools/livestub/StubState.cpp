@@ -104,6 +104,19 @@ fs::path exit_marker_path(const fs::path& renderer) {
     return renderer / "exited";
 }
 
+fs::path fault_path(const fs::path& renderer) {
+    return renderer / "fault";
+}
+
+bool set_fault(const fs::path& state, int64_t process_id, std::string_view fault) {
+    const fs::path path = fault_path(renderer_folder(state, process_id));
+    if (!fault.empty())
+        return write_file_atomically(path, fault);
+    std::error_code error;
+    fs::remove(path, error);
+    return !error;
+}
+
 std::string instance_xml(const RendererInfo& renderer) {
     tinyxml2::XMLDocument document;
     auto* instance = document.NewElement("instance");

@@ -35,6 +35,10 @@ fs::path scene_info_path(const fs::path& renderer);
 fs::path transfer_stream_path(const fs::path& renderer, int transfer);
 fs::path transfer_summary_path(const fs::path& renderer, int transfer);
 fs::path exit_marker_path(const fs::path& renderer);
+/// The fault the renderer plays on each connection from now on (README); absent: none.
+fs::path fault_path(const fs::path& renderer);
+/// Writes that renderer's fault file; an empty fault removes it.
+bool set_fault(const fs::path& state, int64_t process_id, std::string_view fault);
 
 /// The element that the instance list holds for this renderer.
 std::string instance_xml(const RendererInfo& renderer);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -25,8 +26,38 @@ constexpr int kPollMs = 100;
 constexpr int kReceiveTimeoutMs = 300000;
 constexpr int kDefaultMajorVersion = 7;
 
-/// The whole stream up to the sender's end; nullopt when the sender vanished or stalled first.
-std::optional<std::string> receive_transfer(platform::Socket& connection, long die_after_bytes) {
+/// How the renderer mishandles a connection, as its fault file says at the time it arrives.
+struct Fault {
+    enum Kind { none, drop_after_bytes, never_acknowledge, close_at_once, answer_garbage };
+    Kind kind = none;
+    long bytes = -1;
+};
+
+Fault read_fault(const livestub::fs::path& renderer) {
+    std::optional<std::string> text = livestub::read_file(livestub::fault_path(renderer));
+    if (!text)
+        return {};
+    std::string_view fault(*text);
+    while (!fault.empty() && (fault.back() == '\n' || fault.back() == '\r'))
+        fault.remove_suffix(1);
+    constexpr std::string_view drop = "drop-after-bytes ";
+    if (fault.starts_with(drop))
+        return {Fault::drop_after_bytes,
+                std::strtol(std::string(fault.substr(drop.size())).c_str(), nullptr, 10)};
+    if (fault == "never-acknowledge")
+        return {Fault::never_acknowledge};
+    if (fault == "close-at-once")
+        return {Fault::close_at_once};
+    if (fault == "answer-garbage")
+        return {Fault::answer_garbage};
+    std::fprintf(stderr, "livestub_renderer: unknown fault \"%s\"\n", text->c_str());
+    return {};
+}
+
+/// The whole stream up to the sender's end; nullopt when the sender vanished or stalled first, or
+/// when the connection was dropped after `drop_after_bytes`.
+std::optional<std::string> receive_transfer(platform::Socket& connection, long die_after_bytes,
+                                            long drop_after_bytes) {
     std::string bytes;
     std::vector<char> buffer(1 << 16);
     for (;;) {
@@ -39,6 +70,8 @@ std::optional<std::string> receive_transfer(platform::Socket& connection, long d
         // Dies the way a crashing renderer would: no answer, no clean-up.
         if (die_after_bytes >= 0 && long(bytes.size()) >= die_after_bytes)
             std::_Exit(3);
+        if (drop_after_bytes >= 0 && long(bytes.size()) >= drop_after_bytes)
+            return std::nullopt;
     }
 }
 
@@ -64,6 +97,8 @@ public:
     }
 
     void serve(long idle_limit_ms, long die_after_bytes) {
+        // A transfer left unanswered keeps its connection open, so the sender waits in vain.
+        platform::Socket unanswered;
         long idle_ms = 0;
         while (idle_ms < idle_limit_ms &&
                livestub::fs::exists(livestub::announcement_path(state_, info_.process_id))) {
@@ -73,12 +108,23 @@ public:
                 continue;
             }
             idle_ms = 0;
-            std::optional<std::string> stream = receive_transfer(connection, die_after_bytes);
+            const Fault fault = read_fault(folder_);
+            if (fault.kind == Fault::close_at_once)
+                continue;
+            std::optional<std::string> stream =
+                receive_transfer(connection, die_after_bytes,
+                                 fault.kind == Fault::drop_after_bytes ? fault.bytes : -1);
             // Empty connections are the query API checking that we still run.
-            if (stream && !stream->empty()) {
-                record(*stream);
-                connection.send_all(&livestub::acknowledgement, 1);
+            if (!stream || stream->empty())
+                continue;
+            record(*stream);
+            if (fault.kind == Fault::never_acknowledge) {
+                unanswered = std::move(connection);
+                continue;
             }
+            const char answer =
+                fault.kind == Fault::answer_garbage ? '?' : livestub::acknowledgement;
+            connection.send_all(&answer, 1);
         }
     }
 
