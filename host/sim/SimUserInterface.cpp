@@ -20,6 +20,16 @@ template <class Settable, class T> bool set(Settable& field, const T& value) {
     return true;
 }
 
+/// Takes item out of the owner's list, if it has one, and forgets the owner.
+template <class Owner, class Item> void take_out(Owner*& owner, Item* item) {
+    if (!owner)
+        return;
+    // Erasing may release the list's reference to the item last.
+    core::Ptr<Item> keep(item, false);
+    std::erase_if(owner->items, [item](const auto& held) { return held.get() == item; });
+    owner = nullptr;
+}
+
 } // namespace
 
 SimCommandDefinition::SimCommandDefinition(std::string id, std::string name, std::string tooltip,
@@ -40,12 +50,7 @@ bool SimCommandDefinition::deleteMe() {
     deleted_ = true;
     if (command_created_)
         command_created_->remove_all();
-    if (owner_) {
-        // Erasing may release the list's reference to this object last.
-        core::Ptr<SimCommandDefinition> keep(this, false);
-        std::erase_if(owner_->items, [this](const auto& item) { return item.get() == this; });
-        owner_ = nullptr;
-    }
+    take_out(owner_, this);
     return true;
 }
 
@@ -90,11 +95,7 @@ bool SimCommandControl::deleteMe() {
     if (deleted_)
         return false;
     deleted_ = true;
-    if (owner_) {
-        core::Ptr<SimCommandControl> keep(this, false);
-        std::erase_if(owner_->items, [this](const auto& item) { return item.get() == this; });
-        owner_ = nullptr;
-    }
+    take_out(owner_, this);
     return true;
 }
 
