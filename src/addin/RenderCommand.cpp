@@ -23,14 +23,13 @@
 
 using adsk::core::Ptr;
 
-namespace {
-
-std::string client_identification() {
+std::string client_identification(int64_t process_id) {
     char text[256] = {};
-    std::snprintf(text, sizeof text, "Fusion 360, %#x",
-                  static_cast<unsigned>(platform::current_process_id()));
+    std::snprintf(text, sizeof text, "Fusion 360, %#x", static_cast<unsigned>(process_id));
     return text;
 }
+
+namespace {
 
 int up_axis_code(FusionExporter& context) {
     return context.application->preferences()->generalPreferences()->defaultModelingOrientation();
@@ -62,12 +61,12 @@ std::string render_failure_text(const std::string& reason) {
     return "Live link failed. Reason: \"" + reason + "\"";
 }
 
-void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document) {
+void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
+                  qor::LiveLinkServices& services) {
     CommandProgress progress(context.user_interface, render_command_name());
-    ResponsiveLiveLink services(qor::installed_live_link(), progress);
+    ResponsiveLiveLink responsive(services, progress);
     // Destroying the factory at the end disconnects and unloads the live library.
-    qor::RepeatLinkFactory factory(services, qor::RepeatLinkFactory::default_query_attempts,
-                                   qor::RepeatLinkFactory::default_pause_ms);
+    qor::RepeatLinkFactory factory(responsive);
     render_scene(context, std::move(document), factory, progress);
 }
 
@@ -102,8 +101,8 @@ void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
         const FusionExporter::ModelSetTarget target{factory.chosen_process_id(), model_set};
         context.prepare_transfer(target, factory.matched_model_set());
         ProgressWatch watch(context, progress);
-        context.object_layer->api()->user_attribute("process identifier",
-                                                    client_identification().c_str());
+        context.object_layer->api()->user_attribute(
+            "process identifier", client_identification(platform::current_process_id()).c_str());
         set_unit_factors(context, document);
         emit_import_options(context, factory.matched_model_set());
         convert_active_camera(context);

@@ -1,8 +1,10 @@
 // "Render in Nimbrel 7": the active document sent over the live link to a running renderer.
 #pragma once
 
+#include "importers/sceneapi/livelink/LiveLinkServices.h"
 #include <Core/CoreAll.h>
 
+#include <cstdint>
 #include <string>
 
 class CommandProgress;
@@ -11,6 +13,10 @@ namespace qor {
 class RepeatLinkFactory;
 }
 
+/// The "process identifier" text that opens every transfer, naming the host process by its id:
+/// "Fusion 360, 0x1234" for 4660.
+std::string client_identification(int64_t process_id);
+
 /// Connects to the renderer that already holds the document's model set, or else to one with an
 /// empty scene, starting one when none qualifies, and sends the client identification, the import
 /// options, the active camera and the document's tree. Components unchanged since the last
@@ -18,8 +24,9 @@ class RepeatLinkFactory;
 /// connection, and a transfer the renderer did not confirm, is shown in a message box and leaves
 /// the confirmed states as they were; other failures leave as exceptions (the host's error for a
 /// missing object). The steps show in the host's progress dialog, whose cancel ends the command
-/// quietly, with the connection closed and nothing counted as sent.
-void render_scene(FusionExporter& context, adsk::core::Ptr<adsk::core::Document> document);
+/// quietly, with the connection closed and nothing counted as sent. Tests hand in fake services.
+void render_scene(FusionExporter& context, adsk::core::Ptr<adsk::core::Document> document,
+                  qor::LiveLinkServices& services = qor::installed_live_link());
 
 /// What the render command shows when it fails for the reason given.
 std::string render_failure_text(const std::string& reason);

@@ -122,6 +122,44 @@ TEST_F(RenderCommandLink, AnUnconfirmedTransferIsShownAndSentAgainByTheNextClick
     EXPECT_FALSE(context.sent_states.at("Bench").differs_from(context.current_states.at("Bench")));
 }
 
+// The command's own factory gives a started renderer 19 pauses of a second to show up, on each
+// of its two attempts; the host's dialog may take each pause in slices.
+TEST_F(RenderCommandLink, AStartedRendererIsAwaitedWithTheProductsPauses) {
+    ScriptedQueryApi query(log, {no_renderer}, {});
+    FakeLiveLink services(log, &scene, &query, true, PortRange{});
+    render_scene(context, document, services);
+
+    // Launches, and the time paused between two looks at the renderers.
+    std::vector<std::string> waits;
+    int paused = 0;
+    auto end_pause = [&] {
+        if (paused > 0)
+            waits.push_back("wait " + std::to_string(paused));
+        paused = 0;
+    };
+    for (const std::string& call : log) {
+        if (call.rfind("pause(", 0) == 0) {
+            paused += std::stoi(call.substr(6));
+        } else if (call.rfind("instance_list(", 0) == 0 || call.rfind("launch(", 0) == 0) {
+            end_pause();
+            if (call.rfind("launch(", 0) == 0)
+                waits.push_back(call);
+        }
+    }
+    end_pause();
+    std::vector<std::string> expected;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        expected.push_back("launch(7, 8) -> true");
+        expected.insert(expected.end(), 19, "wait 1000");
+    }
+    EXPECT_EQ(waits, expected);
+}
+
+TEST(ClientIdentification, NamesTheProcessIdInHexadecimal) {
+    EXPECT_EQ(client_identification(4660), "Fusion 360, 0x1234");
+    EXPECT_EQ(client_identification(0x7fffabcd), "Fusion 360, 0x7fffabcd");
+}
+
 TEST_F(RenderCommandLink, NoConnectionAndNoUserInterfaceRaisesTheHostsError) {
     context.user_interface = nullptr;
     EXPECT_THROW(render({no_renderer}, false), std::exception);

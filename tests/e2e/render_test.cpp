@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,13 +30,14 @@ const fs::path gearbox_design =
 
 /// The identification the add-in sends, which names this process, replaced by a fixed text.
 std::string without_process_id(std::string summary) {
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "Fusion 360, %#x",
-                  static_cast<unsigned>(platform::current_process_id()));
+    std::ostringstream hex;
+    hex << std::hex << platform::current_process_id();
+    const std::string expected = "\"process identifier\" \"Fusion 360, 0x" + hex.str() + "\"";
     const size_t at = summary.find(expected);
     EXPECT_NE(at, std::string::npos) << "no identification of this process in\n" << summary;
     if (at != std::string::npos)
-        summary.replace(at, std::string(expected).size(), "Fusion 360, <this process>");
+        summary.replace(at, expected.size(),
+                        "\"process identifier\" \"Fusion 360, <this process>\"");
     return summary;
 }
 

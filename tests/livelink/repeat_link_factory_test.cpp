@@ -287,14 +287,6 @@ INSTANTIATE_TEST_SUITE_P(
             .connected = true}),
     [](const testing::TestParamInfo<ConnectionCase>& info) { return info.param.name; });
 
-TEST(RepeatLinkFactory, StartsWithTheProductDefaults) {
-    qor::RepeatLinkFactory factory;
-    EXPECT_EQ(qor::RepeatLinkFactory::default_query_attempts, 20);
-    EXPECT_EQ(qor::RepeatLinkFactory::default_pause_ms, 1000);
-    EXPECT_FALSE(factory.matched_model_set());
-    EXPECT_EQ(factory.error_message(), "");
-}
-
 struct LoaderFailure {
     bool scene_api;
     bool query_api;

@@ -91,8 +91,8 @@ bool holds_model_set(const tinyxml2::XMLElement& element, const std::string& nam
 
 } // namespace
 
-RepeatLinkFactory::RepeatLinkFactory()
-    : RepeatLinkFactory(installed_live_link(), default_query_attempts, default_pause_ms) {}
+RepeatLinkFactory::RepeatLinkFactory(LiveLinkServices& services)
+    : RepeatLinkFactory(services, default_query_attempts, default_pause_ms) {}
 
 RepeatLinkFactory::RepeatLinkFactory(LiveLinkServices& services, int query_attempts, int pause_ms)
     : query_attempts_(query_attempts), pause_ms_(pause_ms), services_(&services) {}

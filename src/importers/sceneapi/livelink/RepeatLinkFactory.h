@@ -20,7 +20,8 @@ public:
     static constexpr int default_query_attempts = 20;
     static constexpr int default_pause_ms = 1000;
 
-    RepeatLinkFactory();
+    /// The product's waits over `services`.
+    explicit RepeatLinkFactory(LiveLinkServices& services = installed_live_link());
     /// Tests drive the procedure with fake services and shorter waits.
     RepeatLinkFactory(LiveLinkServices& services, int query_attempts, int pause_ms);
     ~RepeatLinkFactory() override;
