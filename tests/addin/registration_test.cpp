@@ -4,6 +4,7 @@
 #include "addin/AddinLifecycle.h"
 #include "addin/CommandHandlers.h"
 #include "convert/FusionExporter.h"
+#include "livelink/registry_fixture.h"
 #include "sim/SimApplication.h"
 #include "support/scratch_dir.h"
 
@@ -291,6 +292,23 @@ TEST_F(RegistrationTest, ClickingBeforeADocumentIsActiveDoesNothing) {
         ui().click(id);
     EXPECT_TRUE(ui().file_dialogs.empty());
     EXPECT_TRUE(ui().message_boxes.empty());
+}
+
+// The export asks for a file; a render, with no renderer installed, reports the failed link.
+TEST_F(RegistrationTest, EachControlRunsItsOwnCommand) {
+    nimbrel_test::use_no_registry();
+    ASSERT_TRUE(start_addin());
+    app->add_document("Bracket v1");
+    for (const auto& [id, exports] :
+         {std::pair{toolbar_render_id, false}, std::pair{panel_render_id, false},
+          std::pair{panel_export_id, true}}) {
+        SCOPED_TRACE(id);
+        const size_t dialogs = ui().file_dialogs.size();
+        const size_t boxes = ui().message_boxes.size();
+        ui().click(id);
+        EXPECT_EQ(ui().file_dialogs.size() - dialogs, exports ? 1u : 0u);
+        EXPECT_EQ(ui().message_boxes.size() - boxes, exports ? 0u : 1u);
+    }
 }
 
 TEST_F(RegistrationTest, AFailureInAHandlerIsShownAndStaysOutOfTheHost) {
