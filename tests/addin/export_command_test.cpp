@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cstring>
+#include <sstream>
 
 using adsk::core::Ptr;
 using adsk::sim::make;
@@ -72,6 +73,30 @@ namespace {
 
 using nimbrel_test::read_file;
 
+/// Every field of every state, one component a line.
+std::string describe(const FusionExporter::ComponentStates& states) {
+    std::ostringstream out;
+    for (const auto& [name, state] : states) {
+        out << name << ": " << state.visible << " " << state.measure1 << " " << state.measure2
+            << " [" << state.appearance_summary << "]";
+        for (const auto& [body, visible] : state.body_visibility)
+            out << " " << body << "=" << visible;
+        for (const std::string& child : state.child_components)
+            out << " >" << child;
+        out << "\n";
+    }
+    return out.str();
+}
+
+std::string describe(
+    const std::map<FusionExporter::ModelSetTarget, FusionExporter::ComponentStates>& confirmed) {
+    std::string out;
+    for (const auto& [target, states] : confirmed)
+        out += std::to_string(target.renderer_process_id) + " " + target.model_set + ":\n" +
+               describe(states);
+    return out;
+}
+
 // A millimetre design whose root holds one body and places one part.
 class ExportCommand : public ::testing::Test {
 protected:
@@ -130,6 +155,13 @@ TEST_F(ExportCommand, DialogProposesTheDocumentNameUnchanged) {
 
 TEST_F(ExportCommand, CancelOrEmptyChoiceWritesNothingAndTouchesNothing) {
     rendered();
+    // The maps differ from each other, so that swapping or rebuilding either one shows.
+    part->bodies_->items[0]->appearance_ = make<SimAppearance>("chrome", "Chrome");
+    context.build_scene(document);
+    const std::string sent = describe(context.sent_states);
+    const std::string current = describe(context.current_states);
+    const std::string confirmed = describe(context.confirmed_states);
+    ASSERT_NE(sent, current);
     context.unit_scale = 3.0f;
     context.length_scale = 4.0f;
     for (std::optional<std::string> choice :
@@ -137,8 +169,9 @@ TEST_F(ExportCommand, CancelOrEmptyChoiceWritesNothingAndTouchesNothing) {
         answer(choice);
         export_document();
         EXPECT_EQ(context.object_layer, nullptr);
-        EXPECT_EQ(context.sent_states.size(), 2u);
-        EXPECT_EQ(context.current_states.size(), 2u);
+        EXPECT_EQ(describe(context.sent_states), sent);
+        EXPECT_EQ(describe(context.current_states), current);
+        EXPECT_EQ(describe(context.confirmed_states), confirmed);
         EXPECT_EQ(context.unit_scale, 3.0f);
         EXPECT_EQ(context.length_scale, 4.0f);
         EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
