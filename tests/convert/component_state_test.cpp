@@ -1,6 +1,7 @@
 // Change detection: what a component's state records and when two states differ.
 #include "convert/ComponentState.h"
 #include "convert/FusionExporter.h"
+#include "scene/QorGroup.h"
 #include "sim/SimDesign.h"
 
 #include <gtest/gtest.h>
@@ -85,14 +86,32 @@ TEST(ComponentState, ANanMeasureDiffersFromEveryStateItselfIncluded) {
     EXPECT_FALSE(zero.differs_from(negative_zero));
 }
 
-TEST(ComponentState, NamesOrderByteByByte) {
-    FusionExporter::ComponentStates states;
-    for (const char* name : {"b", "\xC3\xA9t\xC3\xA9", "B", "a", "ab", "Z"})
-        states[name] = sample();
-    std::vector<std::string> order;
-    for (const auto& [name, state] : states)
-        order.push_back(name);
-    EXPECT_EQ(order, (std::vector<std::string>{"B", "Z", "a", "ab", "b", "\xC3\xA9t\xC3\xA9"}));
+// States are kept per exact name: components whose names differ only in case or accents are
+// tracked apart, so an edit of one never shows as an edit of the other.
+TEST(ComponentState, NamesThatDifferInCaseOrAccentsAreTrackedApart) {
+    auto document = sim::make<sim::SimDocument>("Kit");
+    auto design = document->add_design(fusion::CentimeterDistanceUnits, "Kit");
+    std::vector<core::Ptr<sim::SimComponent>> parts;
+    for (const char* name : {"Bolt", "bolt", "B\xC3\xB6lt"}) {
+        parts.push_back(design->add_component(name, 1, 1));
+        parts.back()->add_body(std::string(name) + " body");
+        design->root_->add_occurrence(parts.back());
+    }
+    FusionExporter context(nullptr, nullptr);
+    context.build_scene(document);
+    context.confirm_transfer({});
+    EXPECT_EQ(context.sent_states.size(), 4u);
+
+    parts[1]->physical_properties_->area_ = 2;
+    std::vector<std::string> changed;
+    const std::shared_ptr<qor::QorGroup> tree = context.build_scene(document);
+    for (const auto& group : tree->groups())
+        for (const auto& child : dynamic_cast<const qor::QorGroup&>(*group).groups()) {
+            const auto& placed = dynamic_cast<const qor::QorGroup&>(*child);
+            if (placed.flags() == 32769)
+                changed.push_back(placed.name());
+        }
+    EXPECT_EQ(changed, std::vector<std::string>{"bolt"});
 }
 
 class ComponentStateOf : public ::testing::Test {

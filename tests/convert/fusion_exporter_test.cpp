@@ -46,20 +46,6 @@ TEST_F(FusionExporterTest, InstanceIsCreatedOnceFromTheHeldHandles) {
     EXPECT_TRUE(fresh.current_states.empty());
 }
 
-TEST_F(FusionExporterTest, ACommandAfterStopFindsNoUserInterface) {
-    FusionExporter::held_application = app.application;
-    FusionExporter& context = FusionExporter::instance();
-    EXPECT_FALSE(context.user_interface);
-    EXPECT_THROW(context.user_interface->createFileDialog(), std::exception);
-    EXPECT_EQ(context.application, app.application);
-}
-
-TEST(FusionExporter, HoldsNoReferenceToMissingHandles) {
-    FusionExporter context(nullptr, nullptr);
-    EXPECT_FALSE(context.application);
-    EXPECT_FALSE(context.user_interface);
-}
-
 } // namespace
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -73,10 +74,19 @@ TEST(StreamSummary, ReadsTextAndBinaryArraysAlike) {
     }
 }
 
-TEST(StreamSummary, SurvivesCutStreams) {
-    std::string stream = sample_stream(0x400001);
-    for (size_t length = 0; length < stream.size(); length += 7)
-        livestub::summarize_stream(std::string_view(stream).substr(0, length));
+// A renderer killed mid-transfer leaves a cut stream: what it holds is the start of the whole.
+TEST(StreamSummary, ACutStreamHoldsTheModelSetsItGotThatFar) {
+    for (unsigned mode : {0x1u, 0x3u}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        const std::string stream = sample_stream(mode);
+        const std::vector<std::string> whole = livestub::summarize_stream(stream).model_sets;
+        for (size_t length = 0; length < stream.size(); ++length) {
+            const std::vector<std::string> cut =
+                livestub::summarize_stream(std::string_view(stream).substr(0, length)).model_sets;
+            ASSERT_LE(cut.size(), whole.size()) << "cut at " << length;
+            EXPECT_TRUE(std::equal(cut.begin(), cut.end(), whole.begin())) << "cut at " << length;
+        }
+    }
 }
 
 } // namespace

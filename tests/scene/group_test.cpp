@@ -98,12 +98,4 @@ TEST(QorGroup, CreatedGroupIsTheOneTheParentHolds) {
                             "end_group()\n");
 }
 
-TEST(QorGroup, IsNeverDefined) {
-    RecordedScene scene;
-    QorGroup group("g");
-    group.define(scene.layer());
-    EXPECT_FALSE(group.is_defined());
-    EXPECT_EQ(scene.text(), "");
-}
-
 } // namespace

@@ -1,10 +1,14 @@
 #include "scene/DefaultRTModule.h"
 #include "scene/LightCamera.h"
+#include "scene/QorGroup.h"
 #include "support/RecordingSceneApi.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -120,15 +124,32 @@ TEST(LightCamera, VectorSettersOnlyWidenTheirValues) {
     EXPECT_EQ(calls.end()[-2], "attribute(\"up\", 5, 0 0 3)");
 }
 
-TEST(LightNodes, ModulesAndCamerasAreNeverDefined) {
-    RecordedScene scene;
-    qor::DefaultRTModule module;
-    qor::LightCamera camera("c");
-    module.define(scene.layer());
-    camera.define(scene.layer());
-    EXPECT_FALSE(module.is_defined());
-    EXPECT_FALSE(camera.is_defined());
-    EXPECT_EQ(scene.text(), "");
+// Groups, modules and cameras are always written in place: a definition writes nothing and
+// leaves the emission whole.
+TEST(LightNodes, GroupsModulesAndCamerasAreNeverDefined) {
+    const std::pair<const char*, std::function<std::shared_ptr<qor::LightNode>()>> kinds[] = {
+        {"group",
+         [] {
+             auto group = std::make_shared<qor::QorGroup>("g");
+             group->set_flags(1);
+             return group;
+         }},
+        {"module", [] { return std::make_shared<qor::DefaultRTModule>(); }},
+        {"camera", [] { return std::make_shared<qor::LightCamera>("c"); }},
+    };
+    for (const auto& [kind, make] : kinds) {
+        SCOPED_TRACE(kind);
+        RecordedScene fresh;
+        make()->emit(fresh.layer());
+
+        RecordedScene scene;
+        std::shared_ptr<qor::LightNode> node = make();
+        node->define(scene.layer());
+        EXPECT_FALSE(node->is_defined());
+        EXPECT_EQ(scene.text(), "");
+        node->emit(scene.layer());
+        EXPECT_EQ(scene.text(), fresh.text());
+    }
 }
 
 } // namespace
