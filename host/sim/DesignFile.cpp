@@ -259,6 +259,18 @@ private:
                 number(value[2], child(place, 2))};
     }
 
+    /// The smallest and the largest corner.
+    std::pair<Triple, Triple> bounding_box(const json& value, const std::string& place) const {
+        if (!array(value, place).is_array() || value.size() != 2)
+            fail(place, "expected the smallest and the largest corner");
+        std::pair<Triple, Triple> box{triple(value[0], child(place, 0)),
+                                      triple(value[1], child(place, 1))};
+        for (size_t axis = 0; axis < 3; ++axis)
+            if (!(box.first[axis] <= box.second[axis]))
+                fail(place, "the first corner must not lie beyond the second");
+        return box;
+    }
+
     std::vector<float> singles(const json& value, const std::string& place) const {
         array(value, place);
         std::vector<float> out;
@@ -474,7 +486,7 @@ private:
 
     void read_component(const json& value, const std::string& place, SimComponent& component,
                         const std::map<std::string, Ptr<SimComponent>>& by_name) const {
-        fields(value, place, {"measures", "bodies", "occurrences"});
+        fields(value, place, {"measures", "center_of_mass", "bodies", "occurrences"});
         if (const json* measures = optional(value, "measures")) {
             std::string at = child(place, "measures");
             if (!array(*measures, at).is_array() || measures->size() != 2)
@@ -482,6 +494,9 @@ private:
             component.physical_properties_->area_ = number((*measures)[0], child(at, 0));
             component.physical_properties_->volume_ = number((*measures)[1], child(at, 1));
         }
+        if (const json* center = optional(value, "center_of_mass"))
+            component.physical_properties_->center_of_mass_ =
+                triple(*center, child(place, "center_of_mass"));
         if (const json* bodies = optional(value, "bodies")) {
             std::string at = child(place, "bodies");
             array(*bodies, at);
@@ -523,9 +538,9 @@ private:
     }
 
     void read_body(const json& value, const std::string& place, SimComponent& component) const {
-        fields(
-            value, place,
-            {"name", "visible", "appearance", "appearance_source", "material_appearance", "faces"});
+        fields(value, place,
+               {"name", "visible", "appearance", "appearance_source", "material_appearance",
+                "bounding_box", "faces"});
         const json* name = optional(value, "name");
         auto body = component.add_body(name ? text(*name, child(place, "name")) : "",
                                        appearance_ref(value, place));
@@ -534,6 +549,8 @@ private:
         body->material_appearance_ = appearance_ref(value, place, "material_appearance");
         if (const json* visible = optional(value, "visible"))
             body->visible_ = flag(*visible, child(place, "visible"));
+        if (const json* box = optional(value, "bounding_box"))
+            body->bounding_box_ = bounding_box(*box, child(place, "bounding_box"));
         if (const json* faces = optional(value, "faces")) {
             std::string at = child(place, "faces");
             array(*faces, at);

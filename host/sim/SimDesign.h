@@ -10,7 +10,9 @@
 #include "sim/SimGeometry.h"
 
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace adsk::sim {
@@ -91,6 +93,8 @@ public:
     /// The appearance of the body's physical material; null stands for a host that gives none.
     core::Ptr<SimAppearance> material_appearance_;
     core::Ptr<SimFaces> faces_;
+    /// Unknown: the host gives none.
+    std::optional<std::pair<Triple, Triple>> bounding_box_;
 
     core::Ptr<SimFace> add_face(core::Ptr<SimAppearance> appearance = nullptr);
 
@@ -99,6 +103,10 @@ public:
     core::Ptr<core::Appearance> appearance() const override;
     core::AppearanceSourceTypes appearanceSourceType() const override;
     core::Ptr<fusion::BRepFaces> faces() const override { return faces_; }
+    core::Ptr<core::BoundingBox3D> boundingBox() const override {
+        return bounding_box_ ? make<SimBoundingBox3D>(bounding_box_->first, bounding_box_->second)
+                             : nullptr;
+    }
 };
 
 using SimBodies = ListOf<fusion::BRepBodies, SimBody>;
@@ -108,9 +116,14 @@ public:
     SimPhysicalProperties(double area, double volume) : area_(area), volume_(volume) {}
 
     double area_, volume_;
+    /// Unknown: the host gives none.
+    std::optional<Triple> center_of_mass_;
 
     double area() const override { return area_; }
     double volume() const override { return volume_; }
+    core::Ptr<core::Point3D> centerOfMass() const override {
+        return center_of_mass_ ? make<SimPoint3D>(*center_of_mass_) : nullptr;
+    }
 };
 
 class SimComponent;

@@ -3,6 +3,7 @@
 
 #include "Core/Application/Camera.h"
 #include "Core/Application/Viewport.h"
+#include "Core/Geometry/BoundingBox3D.h"
 #include "Core/Geometry/Matrix3D.h"
 #include "Core/Geometry/Point3D.h"
 #include "Core/Geometry/Vector3D.h"
@@ -47,6 +48,16 @@ public:
     bool getData(double& x, double& y, double& z) const override;
     std::vector<double> asArray() const override { return {xyz.begin(), xyz.end()}; }
     core::Ptr<core::Vector3D> asVector() const override;
+};
+
+class SimBoundingBox3D final : public Object<core::BoundingBox3D> {
+public:
+    SimBoundingBox3D(Triple min, Triple max) : min(min), max(max) {}
+
+    Triple min, max;
+
+    core::Ptr<core::Point3D> minPoint() const override { return make<SimPoint3D>(min); }
+    core::Ptr<core::Point3D> maxPoint() const override { return make<SimPoint3D>(max); }
 };
 
 class SimMatrix3D final : public Object<core::Matrix3D> {

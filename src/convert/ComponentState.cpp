@@ -37,6 +37,22 @@ std::string body_summary(const Ptr<adsk::fusion::BRepBody>& body,
     return summary;
 }
 
+ComponentState::Point point_of(const Ptr<adsk::core::Point3D>& point) {
+    if (!point)
+        return std::nullopt;
+    return std::array<double, 3>{point->x(), point->y(), point->z()};
+}
+
+ComponentState::Box box_of(const Ptr<adsk::core::BoundingBox3D>& box) {
+    if (!box)
+        return std::nullopt;
+    ComponentState::Point min = point_of(box->minPoint());
+    ComponentState::Point max = point_of(box->maxPoint());
+    if (!min || !max)
+        return std::nullopt;
+    return std::array<double, 6>{(*min)[0], (*min)[1], (*min)[2], (*max)[0], (*max)[1], (*max)[2]};
+}
+
 } // namespace
 
 ComponentState ComponentState::of(const Ptr<adsk::fusion::Component>& component,
@@ -45,6 +61,7 @@ ComponentState ComponentState::of(const Ptr<adsk::fusion::Component>& component,
     Ptr<adsk::fusion::PhysicalProperties> measures = component->physicalProperties();
     state.measure1 = measures->area();
     state.measure2 = measures->volume();
+    state.center_of_mass = point_of(measures->centerOfMass());
 
     Ptr<adsk::fusion::BRepBodies> bodies = component->bRepBodies();
     for (size_t i = 0; i < bodies->count(); ++i)
@@ -55,6 +72,7 @@ ComponentState ComponentState::of(const Ptr<adsk::fusion::Component>& component,
     for (size_t i = 0; i < bodies->count(); ++i) {
         Ptr<adsk::fusion::BRepBody> body = bodies->item(i);
         state.body_visibility[body->name()] = body->isVisible();
+        state.body_bounds.push_back(box_of(body->boundingBox()));
     }
 
     Ptr<adsk::fusion::Occurrences> occurrences = component->occurrences();
@@ -67,5 +85,6 @@ bool ComponentState::differs_from(const ComponentState& other) const {
     // != is true for NaN, so a NaN measure always differs.
     return measure1 != other.measure1 || measure2 != other.measure2 ||
            appearance_summary != other.appearance_summary || visible != other.visible ||
-           body_visibility != other.body_visibility || child_components != other.child_components;
+           body_visibility != other.body_visibility || child_components != other.child_components ||
+           center_of_mass != other.center_of_mass || body_bounds != other.body_bounds;
 }

@@ -3,9 +3,12 @@
 
 #include <Core/CoreAll.h>
 
+#include <array>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace adsk::core {
 class Appearance;
@@ -23,8 +26,14 @@ public:
                              const adsk::core::Ptr<adsk::core::Appearance>& inherited_appearance,
                              bool visible);
 
-    /// A NaN measure differs from everything, itself included.
+    /// A NaN measure or coordinate differs from everything, itself included; unknown equals
+    /// unknown.
     bool differs_from(const ComponentState& other) const;
+
+    /// Host centimetres; nullopt when the host gives none.
+    using Point = std::optional<std::array<double, 3>>;
+    /// The smallest corner's coordinates, then the largest's; nullopt when the host gives none.
+    using Box = std::optional<std::array<double, 6>>;
 
     bool visible = false;
     double measure1 = 0;
@@ -33,4 +42,8 @@ public:
     std::string appearance_summary;
     std::map<std::string, bool> body_visibility;
     std::set<std::string> child_components;
+    /// Moves the measures miss: a body moved within its component shifts these.
+    Point center_of_mass;
+    /// Per body in index order.
+    std::vector<Box> body_bounds;
 };

@@ -22,6 +22,8 @@ ComponentState sample() {
     state.appearance_summary = "2xA1 1xB2 ";
     state.body_visibility = {{"Plate", true}, {"Rib", false}};
     state.child_components = {"Bolt", "Nut"};
+    state.center_of_mass = {{1, 2, 3}};
+    state.body_bounds = {{{0, 0, 0, 4, 4, 1}}, std::nullopt};
     return state;
 }
 
@@ -69,7 +71,25 @@ INSTANTIATE_TEST_SUITE_P(
                    s.child_components.erase("Nut");
                    s.child_components.insert("Washer");
                },
-               true}),
+               true},
+        Change{"CenterOfMassMoved",
+               [](ComponentState& s) {
+                   s.center_of_mass = {{1, 2, 3.5}};
+               },
+               true},
+        Change{"CenterOfMassUnknown", [](ComponentState& s) { s.center_of_mass.reset(); }, true},
+        Change{"BodyBoxMoved",
+               [](ComponentState& s) {
+                   s.body_bounds[0] = {{1, 0, 0, 5, 4, 1}};
+               },
+               true},
+        Change{"BodyBoxBecomesKnown",
+               [](ComponentState& s) {
+                   s.body_bounds[1] = {{0, 0, 0, 1, 1, 1}};
+               },
+               true},
+        Change{"BodyBoxesOfAnotherBodyCount",
+               [](ComponentState& s) { s.body_bounds.push_back(std::nullopt); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ComponentState, ANanMeasureDiffersFromEveryStateItselfIncluded) {
@@ -80,6 +100,10 @@ TEST(ComponentState, ANanMeasureDiffersFromEveryStateItselfIncluded) {
         EXPECT_TRUE(state.differs_from(sample()));
         EXPECT_TRUE(sample().differs_from(state));
     }
+    ComponentState nan_center = sample();
+    nan_center.center_of_mass = {{1, nan, 3}};
+    EXPECT_TRUE(nan_center.differs_from(nan_center));
+
     ComponentState zero = sample(), negative_zero = sample();
     zero.measure1 = 0.0;
     negative_zero.measure1 = -0.0;
@@ -144,6 +168,18 @@ TEST_F(ComponentStateOf, RecordsMeasuresAppearancesBodiesAndChildren) {
     EXPECT_EQ(state.appearance_summary, "2xA1 1xB2 1xC3 1xB2 1xC3 ");
     EXPECT_EQ(state.body_visibility, (std::map<std::string, bool>{{"Plate", true}, {"Rib", true}}));
     EXPECT_EQ(state.child_components, (std::set<std::string>{"Bolt", "Nut"}));
+    // A host that gives neither leaves both unknown, which compares equal to itself.
+    EXPECT_EQ(state.center_of_mass, std::nullopt);
+    EXPECT_EQ(state.body_bounds, std::vector<ComponentState::Box>(3, std::nullopt));
+
+    part->physical_properties_->center_of_mass_ = sim::Triple{0.5, 1, 2};
+    rib->bounding_box_ = {{-1, 0, 0}, {1, 2, 3}};
+    ComponentState placed = ComponentState::of(part, c3, false);
+    EXPECT_EQ(placed.center_of_mass, (ComponentState::Point{{0.5, 1, 2}}));
+    EXPECT_EQ(placed.body_bounds, (std::vector<ComponentState::Box>{
+                                      std::nullopt, {{-1, 0, 0, 1, 2, 3}}, std::nullopt}));
+    part->physical_properties_->center_of_mass_.reset();
+    rib->bounding_box_.reset();
 
     EXPECT_EQ(ComponentState::of(part, nullptr, true).appearance_summary, "2xA1 1xB2 1xB2 ")
         << "faces that end with no appearance are not counted";

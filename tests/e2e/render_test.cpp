@@ -136,6 +136,21 @@ TEST_F(RenderCommand, AClickAfterChangingOneComponentSendsOnlyItsBodies) {
     nimbrel_test::expect_golden("e2e/changed_shaft_click.txt", without_process_id(changed.summary));
 }
 
+TEST_F(RenderCommand, ABodyMovedWithinItsComponentSendsItsBodiesThoughTheMeasuresStay) {
+    adsk::sim::SimComponent& shaft = component("Shaft");
+    adsk::sim::SimBody& body = *shaft.bodies_->items[0];
+    shaft.physical_properties_->center_of_mass_ = adsk::sim::Triple{0.2, 0.2, 1.5};
+    body.bounding_box_ = {{0, 0, 0}, {0.5, 0.5, 3}};
+    render();
+
+    // Moved 1 cm along x: area, volume, appearances and visibility are all as they were.
+    shaft.physical_properties_->center_of_mass_ = adsk::sim::Triple{1.2, 0.2, 1.5};
+    body.bounding_box_ = {{1, 0, 0}, {1.5, 0.5, 3}};
+    ReceivedTransfer moved = render();
+
+    nimbrel_test::expect_golden("e2e/changed_shaft_click.txt", without_process_id(moved.summary));
+}
+
 TEST_F(RenderCommand, AnExportBetweenTwoClicksDoesNotDisturbThem) {
     render();
     const fs::path exported = scratch.path() / "gearbox.nbs";

@@ -132,6 +132,27 @@ TEST(DesignFile, UnitsMeshTolerancesAndAppearanceSourcesAsTheHostGivesThem) {
     }
 }
 
+TEST(DesignFile, CentreOfMassAndBodyBoxesAsTheHostGivesThemOrUnknown) {
+    auto app = sim::make<sim::SimApplication>();
+    sim::load_design_text(*app, R"({"documents": [{"products": [
+        {"type": "design", "root": "A", "components": {
+            "A": {"center_of_mass": [1, 2, 3],
+                  "bodies": [{"bounding_box": [[-1, 0, 0], [1, 2, 0.5]]}, {}]},
+            "B": {}}}]}]})",
+                          "host.json");
+    Ptr<fusion::Design> design = app->activeDocument()->products()->item(0);
+    Ptr<fusion::Component> root = design->rootComponent();
+    EXPECT_EQ(root->physicalProperties()->centerOfMass()->asArray(),
+              (std::vector<double>{1, 2, 3}));
+    Ptr<core::BoundingBox3D> box = root->bRepBodies()->item(0)->boundingBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->minPoint()->asArray(), (std::vector<double>{-1, 0, 0}));
+    EXPECT_EQ(box->maxPoint()->asArray(), (std::vector<double>{1, 2, 0.5}));
+    EXPECT_FALSE(root->bRepBodies()->item(1)->boundingBox());
+    auto* sim_design = dynamic_cast<sim::SimDesign*>(design.get());
+    EXPECT_FALSE(sim_design->components.at(0)->physicalProperties()->centerOfMass());
+}
+
 class BadDesignFile : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadDesignFile, NamesTheFileAndThePlace) {
@@ -233,6 +254,16 @@ INSTANTIATE_TEST_SUITE_P(
                 DESIGN(R"({"Base": {"bodies": [{"faces": [{"meshes": [{"tolerance": 0}]}]}]}})"),
                 "bad.json: /documents/0/products/0/components/Base/bodies/0/faces/0/meshes/0/"
                 "tolerance: expected a positive number of centimetres"},
+        BadFile{"ShortCenterOfMass", DESIGN(R"({"Base": {"center_of_mass": [1, 2]}})"),
+                "bad.json: /documents/0/products/0/components/Base/center_of_mass: expected "
+                "three numbers"},
+        BadFile{"OneCornerBox", DESIGN(R"({"Base": {"bodies": [{"bounding_box": [[0, 0, 0]]}]}})"),
+                "bad.json: /documents/0/products/0/components/Base/bodies/0/bounding_box: "
+                "expected the smallest and the largest corner"},
+        BadFile{"InsideOutBox",
+                DESIGN(R"({"Base": {"bodies": [{"bounding_box": [[0, 2, 0], [1, 1, 1]]}]}})"),
+                "bad.json: /documents/0/products/0/components/Base/bodies/0/bounding_box: the "
+                "first corner must not lie beyond the second"},
         BadFile{"NotAnObject", "[1, 2]", "bad.json: /: expected an object, found array"},
         BadFile{"UnknownProduct", R"({"documents": [{"products": [{"type": "sketch"}]}]})",
                 "bad.json: /documents/0/products/0/type: unknown product type \"sketch\" "

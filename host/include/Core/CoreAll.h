@@ -24,6 +24,7 @@
 #include "Core/Application/Viewport.h"
 #include "Core/Base.h"
 #include "Core/CoreTypeDefs.h"
+#include "Core/Geometry/BoundingBox3D.h"
 #include "Core/Geometry/Matrix3D.h"
 #include "Core/Geometry/Point3D.h"
 #include "Core/Geometry/Vector3D.h"

@@ -8,6 +8,7 @@
 
 namespace adsk::core {
 class Appearance;
+class BoundingBox3D;
 } // namespace adsk::core
 
 namespace adsk::fusion {
@@ -25,6 +26,8 @@ public:
     /// Body or Override when the body has an appearance of its own; Material otherwise.
     virtual core::AppearanceSourceTypes appearanceSourceType() const = 0;
     virtual core::Ptr<BRepFaces> faces() const = 0;
+    /// The box around the body in its component's space; null when the host cannot give one.
+    virtual core::Ptr<core::BoundingBox3D> boundingBox() const = 0;
 };
 
 } // namespace adsk::fusion
