@@ -9,10 +9,10 @@
 //       message box. Without NIMBREL_REGISTRY_FILE the build's stand-in renderer is used.
 
 #include "AddinHost.h"
-#include "ExportProgress.h"
 #include "ExportSummary.h"
 #include "RendererTransfers.h"
 #include "StubState.h"
+#include "TerminalProgress.h"
 #include "platform/environment.h"
 #include "sim/DesignFile.h"
 
@@ -54,18 +54,27 @@ adsk::core::Ptr<adsk::sim::SimDocument> open_design(adsk::sim::SimApplication& a
     return application.active_document_;
 }
 
+/// Whether the user cancelled the last progress dialog the add-in showed.
+bool cancelled(const adsk::sim::SimUserInterface& ui) {
+    return !ui.progress_dialogs.empty() && ui.progress_dialogs.back()->wasCancelled();
+}
+
 int export_command(const std::string& design_file, const std::string& output) {
+    TerminalProgress progress;
     AddinHost host(FUSIONSIM_ADDIN_LIBRARY);
+    auto& ui = *host.application().user_interface_;
+    ui.progress_presenter = &progress;
     auto document = open_design(host.application(), design_file);
-    host.application().user_interface_->file_dialog_answers.push_back(output);
+    ui.file_dialog_answers.push_back(output);
 
     const ExportSummary summary = summarize_export(*document);
     auto start = std::chrono::steady_clock::now();
-    {
-        ExportProgress progress(output, summary.triangles);
-        click_control(host, export_control_id);
-    }
+    click_control(host, export_control_id);
     std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    if (cancelled(ui)) {
+        std::cerr << "fusionsim: export cancelled; " << output << " is as it was\n";
+        return 1;
+    }
 
     // The add-in reports its failures in message boxes, as inside the host.
     const auto& message_boxes = host.application().user_interface_->message_boxes;
@@ -100,8 +109,11 @@ int render_command(const std::vector<std::string>& design_files) {
         std::cerr << "fusionsim: cannot point NIMBREL_REGISTRY_FILE at the stand-in renderer\n";
         return 1;
     }
+    TerminalProgress progress;
     AddinHost host(FUSIONSIM_ADDIN_LIBRARY);
-    auto& message_boxes = host.application().user_interface_->message_boxes;
+    auto& ui = *host.application().user_interface_;
+    ui.progress_presenter = &progress;
+    auto& message_boxes = ui.message_boxes;
     TransferWatch watch(livestub::state_folder());
     int failed_clicks = 0;
     for (size_t click = 0; click < design_files.size(); ++click) {
@@ -122,7 +134,10 @@ int render_command(const std::vector<std::string>& design_files) {
         }
         for (size_t box = boxes_before; box < message_boxes.size(); ++box)
             std::printf("  message box: %s\n", message_boxes[box].text.c_str());
-        if (transfers.empty()) {
+        if (cancelled(ui)) {
+            std::printf("  cancelled\n");
+            ++failed_clicks;
+        } else if (transfers.empty()) {
             std::printf("  the renderer received nothing\n");
             ++failed_clicks;
         }

@@ -1,0 +1,53 @@
+#include "TerminalProgress.h"
+
+#include "platform/clock.h"
+#include "platform/terminal.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int bar_width = 30;
+
+uint32_t event_processing_ms() {
+    const char* text = std::getenv("NIMBREL_FUSIONSIM_EVENT_MS");
+    return text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10)) : 0;
+}
+
+} // namespace
+
+TerminalProgress::TerminalProgress()
+    : terminal_(platform::is_terminal(stderr) ? stderr : nullptr),
+      event_ms_(event_processing_ms()) {
+    platform::catch_interrupts();
+}
+
+void TerminalProgress::draw(const adsk::sim::SimProgressDialog& dialog) {
+    if (!terminal_)
+        return;
+    const int range = dialog.maximum_ - dialog.minimum_;
+    const double done =
+        range > 0 ? static_cast<double>(dialog.value_ - dialog.minimum_) / range : 0.0;
+    const int filled = static_cast<int>(done * bar_width);
+    const std::string bar = std::string(filled, '#') + std::string(bar_width - filled, '.');
+    std::fprintf(terminal_, "\r%s [%s] %3d%% %s%s\033[K", dialog.title_.c_str(), bar.c_str(),
+                 static_cast<int>(done * 100), dialog.displayed_message().c_str(),
+                 dialog.isCancelButtonShown() ? " (Ctrl-C cancels)" : "");
+    std::fflush(terminal_);
+    drawn_ = true;
+}
+
+void TerminalProgress::erase() {
+    if (!terminal_ || !drawn_)
+        return;
+    std::fprintf(terminal_, "\r\033[K");
+    std::fflush(terminal_);
+    drawn_ = false;
+}
+
+bool TerminalProgress::cancel_requested() {
+    if (event_ms_ > 0)
+        platform::sleep_ms(event_ms_);
+    return platform::take_interrupt();
+}
