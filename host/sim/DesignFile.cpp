@@ -409,17 +409,15 @@ private:
     }
 
     // Without "distance_units" the display text names the unit, as the host's abbreviations do.
-    fusion::DistanceUnits unit_abbreviated(const std::string& abbreviation,
-                                           const std::string& place) const {
-        std::string known;
+    // Files written before the unit was an enumeration may carry any text; such a text still loads
+    // as a unit the add-in does not know, so that those files keep exporting as they always did.
+    static fusion::DistanceUnits unit_abbreviated(const std::string& abbreviation) {
         for (size_t i = 0; i < std::size(unit_names); ++i) {
             auto unit = static_cast<fusion::DistanceUnits>(i);
             if (abbreviation == unit_abbreviation(unit))
                 return unit;
-            known += (known.empty() ? "" : ", ") + unit_abbreviation(unit);
         }
-        fail(place, "unknown unit " + in_quotes(abbreviation) + " (expected " + known +
-                        ", or name the unit in \"distance_units\")");
+        return static_cast<fusion::DistanceUnits>(std::size(unit_names));
     }
 
     Ptr<SimDocument> read_document(const json& value, const std::string& place) const {
@@ -460,7 +458,7 @@ private:
         if (distance_units)
             unit = unit_named(*distance_units, child(place, "distance_units"));
         else if (units)
-            unit = unit_abbreviated(display_text, child(place, "units"));
+            unit = unit_abbreviated(display_text);
         auto design = document.add_design(unit, root);
         if (units)
             design->units_manager_->units_ = display_text;

@@ -88,15 +88,20 @@ TEST(DesignFile, UnitsMeshTolerancesAndAppearanceSourcesAsTheHostGivesThem) {
                     {"appearance": "red", "appearance_source": "override"}]},
                   {"appearance": "blue", "material_appearance": "steel", "faces": [{}]}]}}},
             {"type": "design", "units": "yd", "root": "B", "components": {"B": {}}},
-            {"type": "design", "root": "C", "components": {"C": {}}}]}]})",
+            {"type": "design", "root": "C", "components": {"C": {}}},
+            {"type": "design", "units": "inch", "root": "D", "components": {"D": {}}}]}]})",
                           "host.json");
     Ptr<core::Products> products = app->activeDocument()->products();
     const struct {
         fusion::DistanceUnits unit;
         const char* text;
-    } units[] = {{fusion::InchDistanceUnits, "\""},
-                 {fusion::YardDistanceUnits, "yd"},
-                 {fusion::CentimeterDistanceUnits, "cm"}};
+    } units[] = {
+        {fusion::InchDistanceUnits, "\""},
+        {fusion::YardDistanceUnits, "yd"},
+        {fusion::CentimeterDistanceUnits, "cm"},
+        // A text that is no abbreviation, as older files have, is a unit the add-in
+        // does not know, which leaves the scale as it was.
+        {static_cast<fusion::DistanceUnits>(fusion::NauticalMileDistanceUnits + 1), "inch"}};
     for (size_t i = 0; i < std::size(units); ++i) {
         Ptr<fusion::Design> design = products->item(i);
         EXPECT_EQ(design->fusionUnitsManager()->distanceDisplayUnits(), units[i].unit);
@@ -235,11 +240,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.json: /active_document: expected an integer from 0 to 0"},
         BadFile{"ActiveWithoutDocuments", R"({"active_document": 0})",
                 "bad.json: /active_document: the file has no document to make active"},
-        BadFile{"UnknownUnit",
-                R"({"documents": [{"products": [{"type": "design", "units": "inch", "root": "A",
-                    "components": {"A": {}}}]}]})",
-                "bad.json: /documents/0/products/0/units: unknown unit \"inch\" (expected mm, cm, "
-                "m, in, ft, yd, um, hm, mi, mil, nmi, or name the unit in \"distance_units\")"},
         BadFile{"UnknownDistanceUnit",
                 R"({"documents": [{"products": [{"type": "design", "distance_units": "furlong",
                     "root": "A", "components": {"A": {}}}]}]})",
