@@ -1,7 +1,9 @@
 # The product build: the add-in DLL and its folder, against the host's own SDK (NIMBREL_FUSION_SDK,
 # the SDK's API/CPP folder), with no stand-in, tools or tests. The SDK's libraries export C++
 # members built with Microsoft's compiler, so no other compiler can link or call them.
-if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "MSVC")
+# NIMBREL_FUSION_SDK_SHAPE_CHECK lets a test build the product's targets with this machine's
+# compiler, to see that they stand alone; what that makes is no product.
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "MSVC" AND NOT NIMBREL_FUSION_SDK_SHAPE_CHECK)
     message(FATAL_ERROR
         "NIMBREL_FUSION_SDK builds the add-in against the host's own libraries, which only "
         "Microsoft's compiler (MSVC) can link and call, but this build's compiler is "
@@ -32,7 +34,9 @@ target_link_libraries(nimbrel_host_api INTERFACE "${sdk}/lib/core.lib" "${sdk}/l
 
 # The SDK's headers take _WINDOWS for the Windows platform.
 add_compile_definitions(_WINDOWS)
-add_compile_options($<$<COMPILE_LANGUAGE:CXX>:/permissive-> /utf-8)
+if(MSVC)
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:/permissive-> /utf-8)
+endif()
 
 # Installing writes the add-in folder where the host looks for the user's add-ins.
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
