@@ -31,7 +31,7 @@ std::string amounts(uint64_t done, uint64_t total) {
     const auto [unit, name] = total >= 1000000 ? std::pair<uint64_t, const char*>{1000000, "MB"}
                               : total >= 1000  ? std::pair<uint64_t, const char*>{1000, "KB"}
                                                : std::pair<uint64_t, const char*>{1, "bytes"};
-    auto in_unit = [unit](uint64_t bytes) { return std::to_string((bytes + unit / 2) / unit); };
+    auto in_unit = [unit = unit](uint64_t bytes) { return std::to_string((bytes + unit / 2) / unit); };
     return in_unit(std::min(done, total)) + " of " + in_unit(total) + " " + name;
 }
 
