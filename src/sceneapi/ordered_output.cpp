@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <system_error>
 
 namespace qor {
@@ -13,9 +12,9 @@ namespace {
 // Text formatted at once is handed to the stream in pieces of about this size.
 constexpr size_t piece_room = 1 << 20;
 // What each thread's share of a batch may take: bounds the memory the two batches hold.
-constexpr size_t room_per_thread = 256 << 10;
+constexpr size_t room_per_thread = 128 << 10;
 // The largest task, so that the threads of a batch finish close together.
-constexpr size_t task_room = 64 << 10;
+constexpr size_t task_room = 32 << 10;
 constexpr unsigned most_threads = 256;
 
 /// A whole number of lines of elements that fit about `room` bytes.
@@ -90,10 +89,9 @@ void OrderedOutput::write_elements(const value_code::description& code, const vo
         if (copies.capacity() < batch_room_) {
             copies.reserve(batch_room_);
         }
-        const size_t bytes = size_t{count} * code.bytes;
         const size_t at = copies.size();
-        copies.resize(at + bytes);
-        std::memcpy(copies.data() + at, elements, bytes);
+        const char* bytes = static_cast<const char*>(elements);
+        copies.insert(copies.end(), bytes, bytes + size_t{count} * code.bytes);
         queue(code, copies.data() + at, 0, count, count, indentation);
         return;
     }

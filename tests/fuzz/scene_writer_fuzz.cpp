@@ -1,5 +1,6 @@
 // The scene-file writer under any sequence of scene API calls with any names, texts and values:
-// every call is written, nothing crashes, whatever the pairing of blocks.
+// every call is written, nothing crashes, whatever the pairing of blocks. One input in four is
+// also written on three formatting threads, which must give the same bytes as one.
 #include "fuzz_input.h"
 #include "sceneapi/qorScene_api_file.h"
 #include "sceneapi/value_codes.h"
@@ -7,8 +8,10 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace {
@@ -352,12 +355,22 @@ private:
     int placements_ = 0;
 };
 
+std::string scene_of(const uint8_t* data, size_t size, unsigned threads) {
+    nimbrel_fuzz::FuzzInput input(data, size);
+    nimbrel_test::TemporaryFile out;
+    {
+        qor::qorScene_api_file writer(out.stream(), input.byte() & 1, threads);
+        Driver(input, writer).run();
+    }
+    return out.bytes();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    nimbrel_fuzz::FuzzInput input(data, size);
-    nimbrel_test::TemporaryFile out;
-    qor::qorScene_api_file writer(out.stream(), input.byte() & 1);
-    Driver(input, writer).run();
+    const std::string single = scene_of(data, size, 1);
+    // Starting threads costs more than most inputs: the rest keep the fuzzer fast.
+    if (size > 0 && (data[0] & 6) == 6 && scene_of(data, size, 3) != single)
+        std::abort();
     return 0;
 }
