@@ -29,8 +29,9 @@ TEST(FusionsimExport, SmallAssemblyMatchesGolden) {
         run(scratch, FUSIONSIM,
             {"export", source_dir + "/tests/fixtures/e2e/small_assembly.json", output.string()});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find(": 3 components, 3 bodies, 5 triangles, 2526 bytes, "),
-              std::string::npos)
+    EXPECT_NE(
+        result.out.find(": 3 visible components, 3 visible bodies, 5 triangles, 2526 bytes, "),
+        std::string::npos)
         << result.out;
     EXPECT_EQ(result.err, "");
     nimbrel_test::expect_golden("e2e/small_assembly.nbs", read_file(output));
@@ -47,7 +48,8 @@ TEST(FusionsimExport, CommittedExampleIsTheGeneratorsOutputAndExports) {
     fs::path output = scratch.path() / "workbench.nbs";
     Finished result = run(scratch, FUSIONSIM, {"export", example, output.string()});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find(": 8 components, 8 bodies, 616 triangles, "), std::string::npos)
+    EXPECT_NE(result.out.find(": 8 visible components, 8 visible bodies, 616 triangles, "),
+              std::string::npos)
         << result.out;
     nimbrel_test::expect_golden("e2e/workbench.nbs", read_file(output));
 }
@@ -71,6 +73,7 @@ TEST(FusionsimExport, FailuresExitNonZeroWithAClearMessage) {
         {"unwritable output",
          {"export", good, (scratch.path() / "no folder" / "x.nbs").string()},
          "could not open file: "},
+        {"empty output name", {"export", good, ""}, "fusionsim: the output file name is empty\n"},
         {"unknown command",
          {"frobnicate", good, out},
          "usage: fusionsim export DESIGN.json OUTPUT.nbs"},

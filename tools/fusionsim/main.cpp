@@ -60,6 +60,11 @@ bool cancelled(const adsk::sim::SimUserInterface& ui) {
 }
 
 int export_command(const std::string& design_file, const std::string& output) {
+    // The file dialog takes an empty name for a cancel, so the export would write nothing.
+    if (output.empty()) {
+        std::cerr << "fusionsim: the output file name is empty\n" << usage;
+        return 2;
+    }
     TerminalProgress progress;
     AddinHost host(FUSIONSIM_ADDIN_LIBRARY);
     auto& ui = *host.application().user_interface_;
@@ -89,7 +94,8 @@ int export_command(const std::string& design_file, const std::string& output) {
         std::cerr << "fusionsim: " << output << ": the export wrote no file\n";
         return 1;
     }
-    std::printf("exported %s: %llu components, %llu bodies, %llu triangles, %llu bytes, %.3f s\n",
+    std::printf("exported %s: %llu visible components, %llu visible bodies, %llu triangles, %llu "
+                "bytes, %.3f s\n",
                 output.c_str(), static_cast<unsigned long long>(summary.components),
                 static_cast<unsigned long long>(summary.bodies),
                 static_cast<unsigned long long>(summary.triangles),
