@@ -282,15 +282,6 @@ void qorScene_api_file::pop_statement() {
 }
 
 void qorScene_api_file::reserved_void_op() {}
-bool qorScene_api_file::connect(const char*, unsigned, int) {
-    return false;
-}
-bool qorScene_api_file::disconnect() {
-    return false;
-}
-bool qorScene_api_file::reserved_bool_op() {
-    return false;
-}
 
 bool qorScene_api_file::begin_group(const char* name, bool instance) {
     write("\n");

@@ -27,9 +27,6 @@ public:
     qorScene_api_file& operator=(const qorScene_api_file&) = delete;
 
     void reserved_void_op() override;
-    bool connect(const char* host, unsigned port, int mode) override;
-    bool disconnect() override;
-    bool reserved_bool_op() override;
     bool begin_group(const char* name, bool instance) override;
     void end_group() override;
     bool begin_object(const char* name, bool instance) override;
