@@ -12,6 +12,16 @@ namespace {
 
 constexpr int temporary_name_attempts = 100;
 
+// A file that could not be opened for writing stays refused, as when scenes were written in place;
+// errno tells why.
+bool may_write(const std::wstring& path) {
+    if (std::FILE* existing = platform::open_file(path, "r+b")) {
+        std::fclose(existing);
+        return true;
+    }
+    return errno == ENOENT;
+}
+
 } // namespace
 
 LightFileFactory::LightFileFactory(const std::string& path) {
@@ -21,7 +31,7 @@ LightFileFactory::LightFileFactory(const std::string& path) {
         destination_ = platform::utf8_to_utf16(path);
         if (platform::is_special_file(destination_)) {
             file_ = platform::open_file(destination_, "wb+");
-        } else {
+        } else if (may_write(destination_)) {
             const std::wstring prefix =
                 destination_ + L"." + std::to_wstring(platform::current_process_id()) + L"-";
             for (int attempt = 0; !file_ && attempt < temporary_name_attempts; ++attempt) {

@@ -353,6 +353,7 @@ TEST_F(RegistrationTest, AFailureInAHandlerIsShownAndStaysOutOfTheHost) {
         ASSERT_EQ(ui().message_boxes.size(), 1u);
         EXPECT_EQ(ui().message_boxes[0].text, c.shown);
         EXPECT_EQ(ui().message_boxes[0].title, "");
+        EXPECT_FALSE(ui().message_boxes[0].over_progress_dialog) << "the dialog is hidden first";
     }
 }
 

@@ -135,6 +135,25 @@ TEST(FileFactory, ExistingFileIsReplacedOnCloseAndKeptOnDiscard) {
     EXPECT_EQ(entries(), 1);
 }
 
+// A file the user may not write is refused, not replaced.
+TEST(FileFactory, ReadOnlyFileIsRefusedAndKept) {
+    nimbrel_test::ScratchDir scratch;
+    const fs::path file = scratch.path() / "scene.nbs";
+    std::ofstream(file) << "the user's scene";
+    fs::permissions(file, fs::perms::owner_read);
+    if (std::FILE* probe = std::fopen(utf8(file).c_str(), "r+b")) {
+        std::fclose(probe);
+        fs::permissions(file, fs::perms::owner_all);
+        GTEST_SKIP() << "read-only files are writable here (administrator)";
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(LightFileFactory factory(utf8(file)), std::runtime_error);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(read_file(file), "the user's scene");
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), {}), 1);
+    fs::permissions(file, fs::perms::owner_all);
+}
+
 TEST(FileFactory, UnopenablePathRaisesAndSaysWhyOnStandardError) {
     nimbrel_test::ScratchDir scratch;
     const std::string path = utf8(scratch.path() / "missing" / "scene.nbs");
