@@ -24,11 +24,13 @@ struct Transfer {
     bool connected;
     bool matched;
     std::string error;
+    /// The renderer acknowledged all of it.
+    bool confirmed = false;
 };
 
 using SceneWriter = std::function<void(qor::qorSceneapi_oo&)>;
 
-/// As the render command does: a new factory and object layer, connected, written and closed.
+/// As the render command does: a new factory and object layer, connected, written and finished.
 Transfer transfer(const std::string& model_set, const SceneWriter& write) {
     qor::RepeatLinkFactory factory;
     factory.set_version_range(7, 8);
@@ -38,7 +40,9 @@ Transfer transfer(const std::string& model_set, const SceneWriter& write) {
     if (!factory.api())
         return {false, false, factory.error_message()};
     write(layer);
-    return {true, factory.matched_model_set(), ""};
+    const bool matched = factory.matched_model_set();
+    const bool confirmed = factory.finish();
+    return {true, matched, factory.error_message(), confirmed};
 }
 
 /// A document group with one component holding one mesh of `triangles` triangles.
@@ -114,6 +118,7 @@ TEST_F(LiveLinkEndToEnd, StartsARendererThenFindsItByModelSet) {
     ASSERT_TRUE(renderers().empty());
     Transfer first = transfer("Doc", document("Doc", 2));
     ASSERT_TRUE(first.connected) << first.error;
+    EXPECT_TRUE(first.confirmed) << first.error;
     EXPECT_FALSE(first.matched);
     std::vector<RendererInfo> running = renderers();
     ASSERT_EQ(running.size(), 1u);
@@ -148,6 +153,7 @@ TEST_F(LiveLinkEndToEnd, RendererDyingMidTransferLeavesTheHostRunning) {
     Transfer doomed = transfer("Doc", document("Doc", 4'000'000));
     platform::set_environment_variable("NIMBREL_LIVESTUB_DIE_AFTER_BYTES", "");
     ASSERT_TRUE(doomed.connected) << doomed.error;
+    EXPECT_FALSE(doomed.confirmed);
     EXPECT_TRUE(no_renderer_answers_within(std::chrono::seconds(10)));
 
     Transfer next = transfer("Doc", document("Doc", 2));

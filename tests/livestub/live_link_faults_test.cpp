@@ -85,7 +85,8 @@ TEST_F(LiveLinkFaults, NoListenerOnAnyConfiguredPort) {
 }
 
 // A renderer that takes the connection and never reads fills the socket's buffers; the stand-in
-// library's send timeout must end the transfer instead of blocking the host for good.
+// library's send timeout must end the transfer instead of blocking the host for good, and the
+// transfer is not reported as delivered.
 TEST_F(LiveLinkFaults, RendererThatNeverReadsCannotHoldTheHost) {
     platform::Socket listener = platform::Socket::listen_loopback(0);
     ASSERT_TRUE(listener);
@@ -101,14 +102,16 @@ TEST_F(LiveLinkFaults, RendererThatNeverReadsCannotHoldTheHost) {
         // Far more than the buffers of both ends hold.
         layer.set_int_array("triangles", std::vector<int32_t>(32 << 20, 7));
         layer.end_group();
-        return std::string();
+        return factory.finish() ? std::string() : factory.error_message();
     });
     platform::Socket silent = listener.accept(30000);
     EXPECT_TRUE(silent);
     // A bound against a hang, not a speed limit: the send timeout is a few seconds.
     ASSERT_EQ(transfer.wait_for(std::chrono::minutes(3)), std::future_status::ready)
         << "the transfer still blocks";
-    EXPECT_EQ(transfer.get(), "");
+    EXPECT_EQ(transfer.get(), "The renderer did not confirm that it received the scene, so it may "
+                              "not show the latest design. Render again to send the changes once "
+                              "more.");
 }
 
 } // namespace
