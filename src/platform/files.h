@@ -17,8 +17,9 @@ bool is_special_file(const std::wstring& path);
 /// already or cannot be made.
 std::FILE* create_new_file(const std::wstring& path);
 
-/// Puts the file `from` in the place of `to` in one step, replacing a file there. False when it
-/// could not, with both left as they were.
+/// Puts the file `from` in the place of `to` in one step, replacing a file there; `from` takes the
+/// old file's permissions where the system has them. False with errno set when it could not, with
+/// both left as they were.
 bool replace_file(const std::wstring& from, const std::wstring& to);
 
 /// False when the file could not be deleted.

@@ -5,11 +5,16 @@
 #include "sim/SimApplication.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
+#include "support/small_file_system.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -41,7 +46,119 @@ protected:
     nimbrel_test::ScratchDir scratch;
 };
 
+namespace fs = std::filesystem;
+
+constexpr const char* kOldScene = "// the scene exported yesterday\n";
+
+void write_old_scene(const fs::path& path) {
+    std::ofstream(path, std::ios::binary) << kOldScene;
+}
+
+std::set<std::string> names_in(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+void add_triangles(const Ptr<SimDesign>& design, int faces) {
+    auto body = design->root_->add_body("Block");
+    for (int k = 0; k < faces; ++k)
+        body->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
+}
+
 } // namespace
+
+// A failed export leaves what was at the chosen name byte for byte, and nothing beside it.
+TEST_F(ExportFaults, FailedExportKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    struct Case {
+        const char* label;
+        size_t small_disk_kib; // 0: the scratch folder
+        std::function<void(const Ptr<SimDesign>&)> fault;
+        const char* error; // null: the host's error, which has no text of its own
+    };
+    const Case cases[] = {
+        {"host object missing half way", 0,
+         [](const Ptr<SimDesign>& design) {
+             add_triangles(design, 10);
+             design->root_->add_occurrence(nullptr);
+         },
+         nullptr},
+        {"disk full", 64, [](const Ptr<SimDesign>& design) { add_triangles(design, 2000); },
+         "could not close file"},
+    };
+    std::string skipped;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::optional<nimbrel_test::SmallFileSystem> small_disk;
+        fs::path folder = scratch.path() / c.label;
+        if (c.small_disk_kib) {
+            small_disk.emplace(c.small_disk_kib);
+            if (small_disk->path().empty()) {
+                skipped += std::string(c.label) + ": " + small_disk->why_not() + "; ";
+                continue;
+            }
+            folder = small_disk->path();
+        } else {
+            fs::create_directory(folder);
+        }
+        const fs::path target = folder / "scene.nbs";
+        write_old_scene(target);
+        Ptr<SimDesign> faulty = application->add_document("Faulty")->add_design(
+            adsk::fusion::MillimeterDistanceUnits, "Root");
+        document = application->documents.back();
+        c.fault(faulty);
+
+        testing::internal::CaptureStderr();
+        try {
+            export_to(target.string());
+            ADD_FAILURE() << "the export passed for written";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), c.error);
+        } catch (const std::exception&) {
+            EXPECT_EQ(c.error, nullptr);
+        }
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(nimbrel_test::read_file(target), kOldScene);
+        EXPECT_EQ(names_in(folder), std::set<std::string>{"scene.nbs"});
+    }
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
+}
+
+TEST_F(ExportFaults, SuccessfulExportReplacesTheOldFileAndLeavesNothingElse) {
+    add_triangles(design, 1);
+    const fs::path target = scratch.path() / "scene.nbs";
+    write_old_scene(target);
+    const std::string scene = export_to(target.string());
+    EXPECT_TRUE(scene.starts_with("//---qorath:dal:7---\n")) << scene;
+    EXPECT_NE(scene.find("group \"Block\""), std::string::npos);
+    EXPECT_EQ(names_in(scratch.path()), std::set<std::string>{"scene.nbs"});
+}
+
+#ifndef _WIN32
+// A scene the user kept private must not become readable by others through a new export.
+TEST_F(ExportFaults, ReplacedFileKeepsItsPermissions) {
+    add_triangles(design, 1);
+    const fs::path target = scratch.path() / "private.nbs";
+    write_old_scene(target);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    export_to(target.string());
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+#endif
+
+// A folder at the chosen name is refused before anything is written, as a file that cannot be
+// opened always was.
+TEST_F(ExportFaults, FolderAtTheChosenNameIsRefusedUpFront) {
+    const fs::path target = scratch.path() / "scene.nbs";
+    fs::create_directory(target);
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(export_to(target.string()), std::runtime_error);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("opening file: ", 0), 0u);
+    EXPECT_EQ(names_in(scratch.path()), std::set<std::string>{"scene.nbs"});
+    EXPECT_TRUE(fs::is_directory(target));
+}
 
 // The scene did not reach the disk: the host gets the error instead of a file taken for written.
 TEST_F(ExportFaults, FullDiskRaisesToTheHost) {
