@@ -3,6 +3,7 @@
 #include "addin/CommandHandlers.h"
 #include "addin/CommandRegistration.h"
 #include "convert/FusionExporter.h"
+#include "importers/sceneapi/dev/nimbrellive_loader.h"
 #include <Core/CoreAll.h>
 
 using namespace adsk::core;
@@ -47,6 +48,9 @@ bool stop_addin() {
     // that may be gone.
     unregister_commands(registration);
     FusionExporter::destroy_instance();
+    // The host may unload us next: a live library still loaded would stay mapped with its root
+    // object alive and nothing left to free them.
+    qor::qor_release_live();
     FusionExporter::held_user_interface = nullptr;
     FusionExporter::held_application = nullptr;
     return true;

@@ -9,7 +9,9 @@ namespace platform {
 class Library {
 public:
     Library() = default;
-    /// Empty when the file is missing or cannot be loaded, for instance for the wrong word size.
+    /// Empty when the file is missing or cannot be loaded, for instance for the wrong word size,
+    /// and for a path that is not absolute. The module's own imports are looked for in its folder
+    /// and the system's, never in the current folder.
     static Library load(const std::wstring& path);
 
     explicit operator bool() const { return handle_ != nullptr; }

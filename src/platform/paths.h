@@ -9,6 +9,10 @@ namespace platform {
 /// already ends in one.
 std::wstring join_path(const std::wstring& folder, const std::wstring& name);
 
+/// True when `path` names one place whatever the current folder and drive: from the root on POSIX,
+/// from a drive's root or a network share on Windows.
+bool is_absolute_path(const std::wstring& path);
+
 /// True when `path` names an existing file, not a folder, that can be opened for reading.
 bool is_readable_file(const std::wstring& path);
 

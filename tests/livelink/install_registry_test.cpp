@@ -23,7 +23,7 @@ struct Selection {
     const char* fixture;
     int min_version;
     int max_version;
-    const wchar_t* bin_folder; // nullptr: nothing selected
+    const wchar_t* bin_folder; // in the scratch folder; nullptr: nothing selected
     int major_version;
 };
 
@@ -55,7 +55,7 @@ TEST(InstallRegistry, SelectsAnInstallationForTheRange) {
         int major_version = -1;
         std::wstring folder =
             install_registry().bin_folder(major_version, c.min_version, c.max_version);
-        EXPECT_EQ(folder, c.bin_folder ? c.bin_folder : L"");
+        EXPECT_EQ(folder, c.bin_folder ? wide(scratch.path()) + L"/" + c.bin_folder : L"");
         EXPECT_EQ(major_version, c.bin_folder ? c.major_version : -1);
     }
 }
@@ -102,7 +102,7 @@ TEST(InstallRegistry, ValuesBeyondTheirBuffersCountAsMissing) {
     ScratchDir scratch;
     use_registry_fixture("oversized.reg", scratch.path());
     int major_version = -1;
-    EXPECT_EQ(install_registry().bin_folder(major_version, 5, 5), std::wstring(259, L'F'));
+    EXPECT_EQ(install_registry().bin_folder(major_version, 5, 5), L"//" + std::wstring(257, L'F'));
     EXPECT_EQ(install_registry().bin_folder(major_version, 6, 6), L"");
     EXPECT_EQ(major_version, 6);
     int first_port = -1;

@@ -30,9 +30,13 @@ TEST(InstallationFaults, ValuesOfTheWrongTypeOrShape) {
     ASSERT_TRUE(selected);
     EXPECT_EQ(selected->major_version, 7);
 
-    // Types are not compared: a number read as text is its bytes up to the first zero.
+    // Types are not compared: a number read as text is its bytes up to the first zero. As a bin
+    // folder that text is no absolute path, so the installation has none.
+    EXPECT_EQ(selected->key.read_string(L"BinFolder", 260), L"A");
     int major_version = -1;
-    EXPECT_EQ(install_registry().bin_folder(major_version, 7, 7), L"A");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(install_registry().bin_folder(major_version, 7, 7), L"");
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(major_version, 7);
 
     const PortsCase cases[] = {
@@ -109,6 +113,48 @@ TEST_F(LiveLibraryFaults, LibraryForAnotherMachineGivesWayToTheOneThatFits) {
     qor::qorQuery_api* query = qor::qor_get_query_api(8, 8);
     ASSERT_TRUE(query);
     EXPECT_STREQ(query->instance_list(), kLiveModuleInstanceList);
+}
+
+// A relative path would name whatever the host's current folder holds; here that folder holds a
+// working installation under those very names, and none of it is used.
+TEST(InstallationFaults, RelativePathsCountAsMissing) {
+    ScratchDir scratch;
+    const fs::path planted = scratch.path() / "bin 8" / "qornimbrellive6_64.so";
+    fs::create_directories(planted.parent_path());
+    fs::copy_file(TEST_LIVE_MODULE, planted);
+    const struct {
+        const char* value_name;
+        const char* bin_name;
+        const char* resource_folder;
+        const char* bin_folder;
+    } cases[] = {
+        {"BinName", "nimbrel", "@SCRATCH@/resources", "@SCRATCH@/bin 8"},
+        {"ResourceFolder", "@SCRATCH@/nimbrel", "resources", "@SCRATCH@/bin 8"},
+        {"BinFolder", "@SCRATCH@/nimbrel", "@SCRATCH@/resources", "bin 8"},
+    };
+    const fs::path previous = fs::current_path();
+    fs::current_path(scratch.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value_name);
+        use_registry_text(std::string("Windows Registry Editor Version 5.00\n\n") +
+                              "[HKEY_CURRENT_USER\\SOFTWARE\\Qorath\\Nimbrel 8]\n" +
+                              "\"BinName\"=\"" + c.bin_name + "\"\n" + "\"ResourceFolder\"=\"" +
+                              c.resource_folder + "\"\n" + "\"BinFolder\"=\"" + c.bin_folder +
+                              "\"\n",
+                          scratch.path());
+        const bool folder_case = std::string(c.value_name) == "BinFolder";
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(install_registry().open_installation_key(8, 8).has_value(), folder_case);
+        int major_version = -1;
+        EXPECT_EQ(install_registry().bin_folder(major_version, 8, 8), L"");
+        EXPECT_EQ(qor::qor_get_query_api(8, 8), nullptr);
+        EXPECT_EQ(qor::nimbrel_live_loader, nullptr);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(std::string(c.value_name) + " is not an absolute path: \""),
+                  std::string::npos)
+            << said;
+    }
+    fs::current_path(previous);
 }
 
 } // namespace

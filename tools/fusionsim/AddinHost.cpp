@@ -9,7 +9,8 @@ constexpr const char* context = "{\"IsApplicationStartup\":false}";
 
 } // namespace
 
-AddinHost::AddinHost(const std::filesystem::path& library) : path_(library) {
+AddinHost::AddinHost(const std::filesystem::path& library)
+    : path_(std::filesystem::absolute(library)) {
     start();
 }
 

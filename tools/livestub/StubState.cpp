@@ -52,9 +52,11 @@ bool answers(const RendererInfo& renderer) {
         platform::Socket::connect("127.0.0.1", unsigned(renderer.livelink_port), kProbeTimeoutMs));
 }
 
+/// Absolute in this system's own form, as a real installation registers it: the build's paths
+/// start with "/", which Windows resolves against the current drive.
 std::string escaped_for_registry(const fs::path& path) {
     std::string text;
-    for (char8_t c : path.generic_u8string()) {
+    for (char8_t c : fs::absolute(path).generic_u8string()) {
         if (c == u8'\\' || c == u8'"')
             text += '\\';
         text += char(c);

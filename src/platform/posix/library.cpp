@@ -1,5 +1,6 @@
 #include "platform/library.h"
 
+#include "platform/paths.h"
 #include "platform/unicode.h"
 
 #include <dlfcn.h>
@@ -12,6 +13,10 @@
 namespace platform {
 
 Library Library::load(const std::wstring& path) {
+    // A bare name would be searched for along the library path, a relative one in the current
+    // folder.
+    if (!is_absolute_path(path))
+        return {};
     return Library(::dlopen(utf16_to_utf8(path).c_str(), RTLD_NOW | RTLD_LOCAL));
 }
 

@@ -12,6 +12,10 @@ std::wstring join_path(const std::wstring& folder, const std::wstring& name) {
     return folder + L"/" + name;
 }
 
+bool is_absolute_path(const std::wstring& path) {
+    return !path.empty() && path[0] == L'/';
+}
+
 bool is_readable_file(const std::wstring& path) {
     int fd = ::open(utf16_to_utf8(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)

@@ -1,5 +1,6 @@
 #include "platform/library.h"
 
+#include "platform/paths.h"
 #include "platform/win32/windows_api.h"
 
 #include <vector>
@@ -7,7 +8,13 @@
 namespace platform {
 
 Library Library::load(const std::wstring& path) {
-    return Library(::LoadLibraryW(path.c_str()));
+    if (!is_absolute_path(path))
+        return {};
+    // Its own imports come from its folder and the system's, never from the current folder or
+    // PATH, where anyone may have left a library of the same name.
+    return Library(
+        ::LoadLibraryExW(path.c_str(), nullptr,
+                         LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS));
 }
 
 void* Library::symbol(const char* name) const {

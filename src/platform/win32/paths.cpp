@@ -11,6 +11,17 @@ std::wstring join_path(const std::wstring& folder, const std::wstring& name) {
     return folder + L"\\" + name;
 }
 
+bool is_absolute_path(const std::wstring& path) {
+    auto separator = [&](size_t i) { return path[i] == L'\\' || path[i] == L'/'; };
+    // "\\server\share" and "\\?\C:\" are; "\x" (on the current drive) and "C:x" (in drive C's
+    // current folder) are not.
+    if (path.size() >= 3 && separator(0) && separator(1))
+        return true;
+    const wchar_t drive = path.size() >= 3 ? path[0] : 0;
+    return ((drive >= L'A' && drive <= L'Z') || (drive >= L'a' && drive <= L'z')) &&
+           path[1] == L':' && separator(2);
+}
+
 bool is_readable_file(const std::wstring& path) {
     std::FILE* file = ::_wfsopen(path.c_str(), L"rb", _SH_DENYNO);
     if (!file)

@@ -3,6 +3,10 @@
 #include "importers/sceneapi/livelink/leading_number.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/unicode.h"
+
+#include <iostream>
+#include <set>
 
 namespace qor {
 
@@ -16,6 +20,21 @@ constexpr size_t kLongValueUnits = 1024;
 constexpr size_t kPathValueUnits = 260;
 constexpr size_t kPortValueUnits = 256;
 
+/// A relative path would be resolved against whatever folder the host runs in, where anyone may
+/// have put a file of that name; it counts as missing. Told once per value on standard error, as
+/// the log finds its own folder through this very search.
+bool is_usable_path(const std::wstring& key_path, const wchar_t* value_name,
+                    const std::wstring& value) {
+    if (platform::is_absolute_path(value))
+        return true;
+    static std::set<std::wstring> told;
+    if (told.insert(key_path + L'\n' + value_name + L'\n' + value).second)
+        std::cerr << "ignoring the renderer's installation " << platform::utf16_to_utf8(key_path)
+                  << ": " << platform::utf16_to_utf8(value_name) << " is not an absolute path: \""
+                  << platform::utf16_to_utf8(value) << "\"" << std::endl;
+    return false;
+}
+
 std::wstring version_key_path(long long version) {
     return std::wstring(kQorathBaseKey) + L"Nimbrel " + std::to_wstring(version);
 }
@@ -27,8 +46,9 @@ std::optional<RegistryKey> open_valid_version_key(RegistryHive hive, const std::
         return std::nullopt;
     auto bin_name = key->read_string(L"BinName", kLongValueUnits);
     auto resource_folder = key->read_string(L"ResourceFolder", kLongValueUnits);
-    if (!bin_name || !resource_folder || !platform::is_readable_file(*bin_name) ||
-        !platform::is_directory(*resource_folder))
+    if (!bin_name || !resource_folder || !is_usable_path(path, L"BinName", *bin_name) ||
+        !is_usable_path(path, L"ResourceFolder", *resource_folder) ||
+        !platform::is_readable_file(*bin_name) || !platform::is_directory(*resource_folder))
         return std::nullopt;
     return key;
 }
@@ -106,7 +126,11 @@ std::wstring InstallRegistry::bin_folder(int& major_version, int min_version,
     if (!installation)
         return {};
     major_version = installation->major_version;
-    return installation->key.read_string(L"BinFolder", kPathValueUnits).value_or(L"");
+    auto folder = installation->key.read_string(L"BinFolder", kPathValueUnits);
+    if (!folder ||
+        !is_usable_path(version_key_path(installation->major_version), L"BinFolder", *folder))
+        return {};
+    return *folder;
 }
 
 std::wstring InstallRegistry::bin_name(int min_version, int max_version) const {

@@ -25,7 +25,8 @@ public:
     /// ties; nullopt when no hive registers a valid one.
     std::optional<Installation> open_installation_key(int min_version, int max_version) const;
 
-    /// Empty when no installation is selected or the value is missing.
+    /// Empty when no installation is selected or the value is missing. "BinName",
+    /// "ResourceFolder" and "BinFolder" count as missing unless they hold absolute paths.
     std::wstring resource_folder(int min_version, int max_version) const;
     /// Empty likewise; sets `major_version` only when an installation is selected.
     std::wstring bin_folder(int& major_version, int min_version, int max_version) const;
