@@ -73,7 +73,7 @@ TEST(FusionsimExport, FailuresExitNonZeroWithAClearMessage) {
         {"unwritable output",
          {"export", good, (scratch.path() / "no folder" / "x.nbs").string()},
          "could not open file: "},
-        {"empty output name", {"export", good, ""}, "fusionsim: the output file name is empty\n"},
+        {"empty output name", {"export", good, ""}, "fusionsim: the output file name is empty"},
         {"unknown command",
          {"frobnicate", good, out},
          "usage: fusionsim export DESIGN.json OUTPUT.nbs"},
