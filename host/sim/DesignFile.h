@@ -24,11 +24,13 @@ namespace adsk::sim {
 //            "distance_units": "millimeter" | "centimeter" | "meter" | "inch" | "foot" | "yard" |
 //            "micron" | "hectometer" | "mile" | "mil" | "nautical_mile" (else the unit "units"
 //            abbreviates), "root": name (required), "components": {name: component} (required)}
-//   component: {"measures": [area, volume], "bodies": [...], "occurrences": [...]}
+//   component: {"measures": [area, volume], "center_of_mass": [x, y, z], "bodies": [...],
+//              "occurrences": [...]}
 //   occurrence: {"component": name (required), "visible": true, "appearance": key or null,
 //                "transform": 4 rows of 4 numbers, translation in the last column}
 //   body: {"name", "visible": true, "appearance" (its own), "appearance_source": "body" |
-//         "override", "material_appearance": key (its material's), "faces": [face...]}
+//         "override", "material_appearance": key (its material's), "bounding_box": [smallest
+//         corner, largest corner], "faces": [face...]}
 //   face: {"appearance" (its own, else the body's shows), "appearance_source": "face" |
 //         "override", "meshes": [...]}
 //   mesh: {"coordinates", "normals", "uvs": numbers, "indices": integers, "tolerance": cm (the
