@@ -154,6 +154,27 @@ TEST_F(CommandProgressTest, WaitingForAStartedRendererKeepsTheHostResponsive) {
     EXPECT_EQ(count_of(log, "connect(localhost, 9001, 4) -> true"), 1u);
 }
 
+// The count announced first is the number of visits the build makes: none below a hidden
+// occurrence, none for a product that is not a design, one per placement.
+TEST_F(CommandProgressTest, ConversionCountIsTheNumberOfComponentVisits) {
+    auto hidden = design->add_component("Hidden");
+    hidden->add_occurrence(design->add_component("Under hidden"));
+    design->root_->add_occurrence(hidden)->visible_ = false;
+    auto part = design->components.front();
+    design->root_->add_occurrence(part);
+    document->add_drawing();
+    document->add_design(adsk::fusion::MillimeterDistanceUnits, "Second");
+
+    export_to(scratch.path() / "bench.nbs");
+
+    const auto& messages = dialog().messages;
+    EXPECT_EQ(messages.front(), "Converting components: 0 of 5");
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "Converting components: 5 of 5"),
+              messages.end());
+    EXPECT_EQ(std::find(messages.begin(), messages.end(), "Converting components: 6 of 5"),
+              messages.end());
+}
+
 TEST_F(CommandProgressTest, ExportCancelledAtTheFirstStepWritesNothing) {
     const auto file = scratch.path() / "bench.nbs";
     std::ofstream(file) << "the user's scene";
