@@ -176,8 +176,37 @@ void OrderedOutput::send() {
 }
 
 void OrderedOutput::wait_until_sent() {
+    Batch* batch = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // The caller helps with what is left, unless the last worker is already handing it on.
+        if (in_flight_ && busy_workers_ > 0) {
+            batch = in_flight_;
+            ++busy_workers_;
+        }
+    }
+    if (batch) {
+        format_claimed(*batch);
+        finish(*batch);
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     sent_.wait(lock, [this] { return in_flight_ == nullptr; });
+}
+
+void OrderedOutput::finish(Batch& batch) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (--busy_workers_ > 0) {
+            return;
+        }
+    }
+    // The last one to finish hands the batch on; nobody else touches it any more.
+    put_batch(batch);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        in_flight_ = nullptr;
+    }
+    sent_.notify_all();
 }
 
 void OrderedOutput::flush() {
@@ -232,21 +261,9 @@ void OrderedOutput::start_workers() {
                         seen = generation_;
                         batch = in_flight_;
                     }
+                    // Every worker takes part in every batch.
                     format_claimed(*batch);
-                    bool last = false;
-                    {
-                        std::lock_guard<std::mutex> lock(mutex_);
-                        last = --busy_workers_ == 0;
-                    }
-                    // Every worker takes part in every batch; the last one to finish hands it on.
-                    if (last) {
-                        put_batch(*batch);
-                        {
-                            std::lock_guard<std::mutex> lock(mutex_);
-                            in_flight_ = nullptr;
-                        }
-                        sent_.notify_all();
-                    }
+                    finish(*batch);
                 }
             });
         } catch (const std::system_error&) {

@@ -22,7 +22,8 @@ namespace qor {
 /// the batches, never the caller's memory after the call that handed it over returned.
 class OrderedOutput {
 public:
-    /// A null stream takes nothing. `threads` counts the caller's own; 0 is taken as 1.
+    /// A null stream takes nothing. `threads` counts the caller's own, which fills the batches
+    /// while the others format them; 0 is taken as 1.
     OrderedOutput(std::FILE* stream, unsigned threads);
     /// Hands what is pending to the stream and ends the workers.
     ~OrderedOutput();
@@ -70,7 +71,10 @@ private:
                uint32_t last, uint32_t count, std::string_view indentation);
     /// Hands the filling batch to the workers and starts filling the other one.
     void send();
+    /// Helps to format the batch in flight, then waits until it is in the stream.
     void wait_until_sent();
+    /// One participant is done with the batch in flight.
+    void finish(Batch& batch);
     static void format_claimed(Batch& batch);
     void put_batch(Batch& batch);
     void start_workers();
@@ -88,7 +92,7 @@ private:
     std::condition_variable sent_;
     Batch* in_flight_ = nullptr; ///< being formatted and handed to the stream
     uint64_t generation_ = 0;
-    unsigned busy_workers_ = 0;
+    unsigned busy_workers_ = 0; ///< participants still formatting the batch in flight
     bool stopping_ = false;
 };
 

@@ -16,9 +16,8 @@
 namespace qor {
 
 /// Writes to a stream it does not own; a null stream makes every write do nothing. Holds the
-/// process's numeric locale at "C" for its lifetime. With more than one formatting thread, the
-/// stream gets the text of large arrays and of what follows them in batches, all of it by the
-/// time the writer is destroyed.
+/// process's numeric locale at "C" for its lifetime. With more than one formatting thread the
+/// stream gets the text in batches of bounded size, all of it by the time the writer is destroyed.
 class qorScene_api_file final : public qorScene_api {
 public:
     qorScene_api_file(std::FILE* stream, bool binary_arrays, unsigned format_threads = 1);
