@@ -188,15 +188,14 @@ Rounding round_to_six_digits(uint64_t m, int e, int exponent, Scientific& out) {
 }
 
 /// The exact six-digit rounding of m * 2^e (m odd), done in integers: in 64 bits for every float
-/// of ordinary magnitude and, when `wide`, in 128 bits down to where m * 5^k no longer fits;
-/// false outside.
-bool scientific_exactly(uint64_t m, int e, Scientific& out, bool wide) {
+/// of ordinary magnitude, in 128 bits down to where m * 5^k no longer fits; false outside.
+bool scientific_exactly(uint64_t m, int e, Scientific& out) {
     const int binary_exponent = e + static_cast<int>(std::bit_width(m)) - 1;
     // floor(binary_exponent * log10(2)): never above the decimal exponent, at most one below.
     const int estimate = (binary_exponent * 78913) >> 18;
     for (int exponent = estimate; exponent <= estimate + 1; ++exponent) {
         Rounding rounding = round_to_six_digits<uint64_t>(m, e, exponent, out);
-        if (rounding == Rounding::unavailable && wide) {
+        if (rounding == Rounding::unavailable) {
             rounding = round_to_six_digits<uint128>(m, e, exponent, out);
         }
         if (rounding != Rounding::larger_exponent) {
@@ -257,7 +256,7 @@ Scientific scientific_by_library(double value) {
 Scientific scientific(double value) {
     const Binary b = binary_of(value);
     Scientific result{b.negative, 0, 0};
-    if (b.m == 0 || scientific_exactly(b.m, b.e, result, true)) {
+    if (b.m == 0 || scientific_exactly(b.m, b.e, result)) {
         return result;
     }
     return scientific_by_library(value);
@@ -333,15 +332,40 @@ char* general(char* out, double value) {
     return write_general(out, scientific(value));
 }
 
-// A float's 24-bit significand times a power of five up to 5^16 fits 64 bits: every float from
-// about 1e-11 upwards rounds without the wide type.
+// A normal float is m * 2^-right / 10^k with a 24-bit m: for k from 1 to 16 (floats from about
+// 1e-11 to 1e5) m * 5^k fits 64 bits, and the exponent of the binary exponent gives k, or k + 1
+// when the first try holds seven digits. Everything else takes the general path.
 char* general(char* out, float value) {
-    const Binary b = binary_of(value);
-    Scientific s{b.negative, 0, 0};
-    if (std::isfinite(value) && b.m != 0 && scientific_exactly(b.m, b.e, s, false)) {
-        return write_general(out, s);
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const auto biased = static_cast<int>((bits >> 23) & 0xFF);
+    // floor((biased - 127) * log10(2)), exact over every exponent a float has.
+    int exponent = ((biased - 127) * 78913) >> 18;
+    const int k = 5 - exponent;
+    if (biased == 0 || k < 1 || k > 16) {
+        return general(out, static_cast<double>(value));
     }
-    return general(out, static_cast<double>(value));
+    const uint64_t m = (bits & 0x7FFFFF) | 0x800000;
+    int right = 150 - biased - k;
+    uint64_t scaled = m * powers_of_five<uint64_t>[static_cast<size_t>(k)];
+    uint64_t whole = scaled >> right;
+    if (whole >= six_digits_high) {
+        scaled = m * powers_of_five<uint64_t>[static_cast<size_t>(k - 1)];
+        ++right;
+        whole = scaled >> right;
+        ++exponent;
+    }
+    const uint64_t rest = scaled & ((uint64_t{1} << right) - 1);
+    const uint64_t half = uint64_t{1} << (right - 1);
+    auto digits = static_cast<uint32_t>(whole);
+    if (rest > half || (rest == half && (digits & 1))) {
+        ++digits;
+    }
+    if (digits == six_digits_high) {
+        digits = six_digits_low;
+        ++exponent;
+    }
+    return write_general(out, Scientific{(bits >> 31) != 0, digits, exponent});
 }
 
 char* decimal(char* out, int32_t value) {

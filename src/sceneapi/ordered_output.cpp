@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <system_error>
 
 namespace qor {
@@ -11,8 +12,10 @@ namespace {
 
 // Text formatted at once is handed to the stream in pieces of about this size.
 constexpr size_t piece_room = 1 << 20;
-// What each thread's share of a batch may take: bounds the memory the two batches hold.
+// What a batch may take: each thread's share, but never so little that handing batches around
+// costs more than formatting them. Bounds the memory the two batches hold.
 constexpr size_t room_per_thread = 128 << 10;
+constexpr size_t least_batch_room = 2 << 20;
 // The largest task, so that the threads of a batch finish close together.
 constexpr size_t task_room = 32 << 10;
 constexpr unsigned most_threads = 256;
@@ -34,7 +37,7 @@ uint32_t range_end(uint32_t first, uint32_t elements, uint32_t count) {
 
 OrderedOutput::OrderedOutput(std::FILE* stream, unsigned threads)
     : stream_(stream), threads_(std::clamp(threads, 1u, most_threads)),
-      batch_room_(threads_ * room_per_thread) {}
+      batch_room_(std::max(least_batch_room, threads_ * room_per_thread)) {}
 
 OrderedOutput::~OrderedOutput() {
     flush();
@@ -103,7 +106,8 @@ void OrderedOutput::write_elements(const value_code::description& code, const vo
         send();
         first = last;
     }
-    wait_until_sent();
+    // Formatted is enough: the text no longer needs the caller's memory.
+    help_and_wait([this] { return in_flight_ == nullptr; });
 }
 
 void OrderedOutput::write_at_once(const value_code::description& code, const void* elements,
@@ -157,62 +161,77 @@ void OrderedOutput::send() {
     if (workers_.empty()) {
         start_workers();
     }
-    wait_until_sent();
     if (workers_.empty()) {
         // The system gave no thread: the caller does the work itself.
         format_claimed(batch);
         put_batch(batch);
         return;
     }
+    help_and_wait([this] { return in_flight_ == nullptr; });
     {
         std::lock_guard<std::mutex> lock(mutex_);
         batch.next_task = 0;
+        batch.participants = 0;
+        batch.completing = false;
         in_flight_ = &batch;
         ++generation_;
-        busy_workers_ = static_cast<unsigned>(workers_.size());
     }
     wake_.notify_all();
-    filling_ = filling_ == &batches_[0] ? &batches_[1] : &batches_[0];
+    // The batch sent two sends ago is free: the one sent last could take the formatting slot only
+    // once that one was in the stream.
+    filling_ = &batches_[(filling_ - batches_ + 1) % std::size(batches_)];
 }
 
-void OrderedOutput::wait_until_sent() {
-    Batch* batch = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        // The caller helps with what is left, unless the last worker is already handing it on.
-        if (in_flight_ && busy_workers_ > 0) {
-            batch = in_flight_;
-            ++busy_workers_;
-        }
+OrderedOutput::Batch* OrderedOutput::join_locked() {
+    if (!in_flight_ || in_flight_->completing) {
+        return nullptr;
     }
-    if (batch) {
-        format_claimed(*batch);
-        finish(*batch);
-    }
-    std::unique_lock<std::mutex> lock(mutex_);
-    sent_.wait(lock, [this] { return in_flight_ == nullptr; });
+    ++in_flight_->participants;
+    return in_flight_;
 }
 
-void OrderedOutput::finish(Batch& batch) {
+void OrderedOutput::take_part(Batch& batch) {
+    format_claimed(batch);
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (--busy_workers_ > 0) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        // A participant leaves only when every task is claimed: the last to leave finds them all
+        // formatted.
+        if (--batch.participants > 0) {
             return;
         }
+        batch.completing = true;
+        // Batches reach the stream in the order they were sent; the next one may be formatted
+        // while this one is written.
+        done_.wait(lock, [this] { return writing_ == nullptr; });
+        writing_ = &batch;
+        in_flight_ = nullptr;
     }
-    // The last one to finish hands the batch on; nobody else touches it any more.
+    done_.notify_all();
     put_batch(batch);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        in_flight_ = nullptr;
+        writing_ = nullptr;
     }
-    sent_.notify_all();
+    done_.notify_all();
+}
+
+void OrderedOutput::help_and_wait(const std::function<bool()>& done) {
+    Batch* batch = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        batch = join_locked();
+    }
+    if (batch) {
+        take_part(*batch);
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, done);
 }
 
 void OrderedOutput::flush() {
     if (threads_ > 1) {
         send();
-        wait_until_sent();
+        help_and_wait([this] { return in_flight_ == nullptr && writing_ == nullptr; });
     }
 }
 
@@ -259,11 +278,12 @@ void OrderedOutput::start_workers() {
                             return;
                         }
                         seen = generation_;
-                        batch = in_flight_;
+                        // Null when the others finished the batch before this one woke.
+                        batch = join_locked();
                     }
-                    // Every worker takes part in every batch.
-                    format_claimed(*batch);
-                    finish(*batch);
+                    if (batch) {
+                        take_part(*batch);
+                    }
                 }
             });
         } catch (const std::system_error&) {

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -18,8 +19,9 @@ namespace qor {
 
 /// With one thread every write goes to the stream at once. With more, the bytes and copies of the
 /// arrays gather in a batch of bounded size; a full batch goes to the workers, which format its
-/// arrays and hand it to the stream while the caller fills the next one. The workers touch only
-/// the batches, never the caller's memory after the call that handed it over returned.
+/// arrays and hand it to the stream while the caller fills the next one and the one before may
+/// still be written. The workers touch only the batches, never the caller's memory after the call
+/// that handed it over returned.
 class OrderedOutput {
 public:
     /// A null stream takes nothing. `threads` counts the caller's own, which fills the batches
@@ -61,6 +63,8 @@ private:
         std::vector<char> text;
         size_t room = 0; ///< what its bytes and text may take
         std::atomic<size_t> next_task = 0;
+        unsigned participants = 0; ///< threads formatting it while in flight
+        bool completing = false;   ///< its last participant is handing it to the stream
     };
 
     void put(std::string_view bytes);
@@ -71,10 +75,12 @@ private:
                uint32_t last, uint32_t count, std::string_view indentation);
     /// Hands the filling batch to the workers and starts filling the other one.
     void send();
-    /// Helps to format the batch in flight, then waits until it is in the stream.
-    void wait_until_sent();
-    /// One participant is done with the batch in flight.
-    void finish(Batch& batch);
+    /// Helps to format the batch in flight, then waits until `done` holds.
+    void help_and_wait(const std::function<bool()>& done);
+    /// The batch in flight with one more participant, or null when it takes none any more.
+    Batch* join_locked();
+    /// Formats what is left of the batch; the last participant hands it to the stream.
+    void take_part(Batch& batch);
     static void format_claimed(Batch& batch);
     void put_batch(Batch& batch);
     void start_workers();
@@ -83,16 +89,17 @@ private:
     unsigned threads_;
     size_t batch_room_;
     std::vector<char> text_;
-    Batch batches_[2];
+    Batch batches_[3]; ///< filling, being formatted, being written
     Batch* filling_ = &batches_[0];
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable sent_;
-    Batch* in_flight_ = nullptr; ///< being formatted and handed to the stream
+    std::condition_variable done_;
+    Batch* in_flight_ = nullptr; ///< being formatted
+    Batch* writing_ = nullptr;   ///< being handed to the stream
+    // The rest of a batch's state and `in_flight_` are guarded by `mutex_`.
     uint64_t generation_ = 0;
-    unsigned busy_workers_ = 0; ///< participants still formatting the batch in flight
     bool stopping_ = false;
 };
 
