@@ -161,14 +161,28 @@ int main() {
     Totals totals = build_design(*application);
     auto document = application->documents.front();
 
-    double reference = seconds_of([&] { write_arrays_alone(*document, reference_path); });
+    // Fastest of three runs each, so that a moment of load elsewhere on the machine does not count;
+    // the memory is that of the first export.
+    constexpr int runs = 3;
+    double reference = 1e9;
+    for (int run = 0; run < runs; ++run)
+        reference =
+            std::min(reference, seconds_of([&] { write_arrays_alone(*document, reference_path); }));
 
-    application->user_interface_->file_dialog_answers.push_back(export_path);
     FusionExporter context(application->user_interface_, application.application);
-    reset_peak_memory();
-    const uint64_t resident_before = status_kib("VmRSS:");
-    double exported = seconds_of([&] { export_scene(context, document); });
-    const uint64_t peak = status_kib("VmHWM:");
+    double exported = 1e9;
+    uint64_t resident_before = 0;
+    uint64_t peak = 0;
+    for (int run = 0; run < runs; ++run) {
+        application->user_interface_->file_dialog_answers.push_back(export_path);
+        if (run == 0) {
+            reset_peak_memory();
+            resident_before = status_kib("VmRSS:");
+        }
+        exported = std::min(exported, seconds_of([&] { export_scene(context, document); }));
+        if (run == 0)
+            peak = status_kib("VmHWM:");
+    }
 
     const double megabytes = static_cast<double>(fs::file_size(export_path)) / 1e6;
     const double floor = write_floor(folder, fs::file_size(export_path));
@@ -176,8 +190,9 @@ int main() {
     std::printf("design: %llu triangles, %.1f MB of mesh data in the host\n",
                 static_cast<unsigned long long>(totals.triangles),
                 static_cast<double>(totals.mesh_bytes) / 1e6);
-    std::printf("export: %.3f s, %.0f triangles/s, %.1f MB at %.1f MB/s\n", exported,
-                static_cast<double>(totals.triangles) / exported, megabytes, megabytes / exported);
+    std::printf("export (fastest of three): %.3f s, %.0f triangles/s, %.1f MB at %.1f MB/s\n",
+                exported, static_cast<double>(totals.triangles) / exported, megabytes,
+                megabytes / exported);
     std::printf("arrays alone: %.3f s (%.1f MB); export / arrays alone = %.2f (target <= 1.3)\n",
                 reference, static_cast<double>(fs::file_size(reference_path)) / 1e6,
                 exported / reference);
