@@ -5,6 +5,8 @@
 
 #include "addin/ExportCommand.h"
 #include "convert/FusionExporter.h"
+#include "platform/files.h"
+#include "platform/unicode.h"
 #include "sceneapi/LightFileFactory.h"
 #include "sceneapi/ordered_output.h"
 #include "sceneapi/qorSceneapi_oo.h"
@@ -132,9 +134,13 @@ double seconds_of(const auto& run) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-/// The fastest of five fwrites of `bytes` bytes, each to a new file in `folder`.
-double write_floor(const fs::path& folder, size_t bytes) {
+/// The fastest of five fwrites of `bytes` bytes, each to a new file in `folder`. A durable floor
+/// also puts each file in the place of another the way the export does, which waits until its
+/// bytes are on the disk.
+double write_floor(const fs::path& folder, size_t bytes, bool durable = false) {
     const std::vector<char> text(bytes, 'x');
+    const fs::path target = folder / "floor-target.nbs";
+    std::ofstream(target) << "old";
     double fastest = 1e9;
     for (int i = 0; i < 5; ++i) {
         const fs::path path = folder / ("floor-" + std::to_string(i) + ".nbs");
@@ -142,9 +148,13 @@ double write_floor(const fs::path& folder, size_t bytes) {
                                std::FILE* file = std::fopen(path.string().c_str(), "wb");
                                std::fwrite(text.data(), 1, text.size(), file);
                                std::fclose(file);
+                               if (durable)
+                                   platform::replace_file(platform::utf8_to_utf16(path.string()),
+                                                          platform::utf8_to_utf16(target.string()));
                            }));
         fs::remove(path);
     }
+    fs::remove(target);
     return fastest;
 }
 
@@ -187,6 +197,7 @@ int main() {
     const double megabytes = static_cast<double>(fs::file_size(export_path)) / 1e6;
     const double floor = write_floor(folder, fs::file_size(export_path));
     const double reference_floor = write_floor(folder, fs::file_size(reference_path));
+    const double durable_floor = write_floor(folder, fs::file_size(export_path), true);
     std::printf("design: %llu triangles, %.1f MB of mesh data in the host\n",
                 static_cast<unsigned long long>(totals.triangles),
                 static_cast<double>(totals.mesh_bytes) / 1e6);
@@ -199,10 +210,14 @@ int main() {
     std::printf("write floor: %.4f s (one fwrite of the export's bytes to a new file, fastest of "
                 "five)\n",
                 floor);
-    std::printf("export = %.1f x the floor (target <= 8); arrays alone = %.1f x their floor; "
-                "%u formatting threads, %u cores\n",
-                exported / floor, reference / reference_floor, qor::export_threads(),
-                std::thread::hardware_concurrency());
+    std::printf(
+        "durable floor: %.4f s (the same, each file then put in the place of another as the "
+        "export does, which waits for the disk)\n",
+        durable_floor);
+    std::printf("export = %.1f x the floor (target <= 8), %.1f x the durable floor; arrays alone "
+                "= %.1f x their floor; %u formatting threads, %u cores\n",
+                exported / floor, exported / durable_floor, reference / reference_floor,
+                qor::export_threads(), std::thread::hardware_concurrency());
     if (peak)
         std::printf("extra peak memory: %.1f MB = %.2f x the host's mesh data (target about 1)\n",
                     static_cast<double>(peak - resident_before) / 1024.0,
