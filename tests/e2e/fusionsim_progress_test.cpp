@@ -1,5 +1,6 @@
 // fusionsim on a pseudo-terminal, as a person runs it: the add-in's progress dialog drawn as one
 // line, and Ctrl-C pressing its cancel button.
+#include "StubState.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
 
@@ -113,4 +114,40 @@ TEST(FusionsimProgress, CtrlCCancelsTheExportAndLeavesTheFile) {
     EXPECT_NE(fusionsim.shown.find("export cancelled"), std::string::npos) << fusionsim.shown;
     EXPECT_EQ(nimbrel_test::read_file(output), "the user's scene");
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), {}), 1);
+}
+
+TEST(FusionsimProgress, CtrlCWhileWaitingForAStartedRendererCancelsTheRender) {
+    nimbrel_test::ScratchDir scratch{"nimbrel-fusionsim-progress"};
+    const fs::path registry_file = scratch.path() / "nimbrel.reg";
+    ASSERT_TRUE(livestub::write_registry_file(registry_file, scratch.path() / "resources"));
+    // fusionsim and the renderer it starts inherit both.
+    setenv("NIMBREL_REGISTRY_FILE", registry_file.c_str(), 1);
+    setenv("NIMBREL_LIVESTUB_IDLE_SECONDS", "120", 1);
+    const fs::path state = livestub::state_folder();
+    ASSERT_EQ(state, scratch.path() / "resources" / "livestub");
+    int status = -1;
+    std::string shown;
+    {
+        OnTerminal fusionsim({"render", small_assembly});
+        ASSERT_TRUE(fusionsim.started());
+        const bool drawn = fusionsim.read_until("Render in Nimbrel 7 [");
+        if (drawn)
+            fusionsim.type_ctrl_c();
+        status = fusionsim.exit_status();
+        shown = fusionsim.shown;
+        EXPECT_TRUE(drawn) << shown;
+    }
+    const std::vector<livestub::RendererInfo> renderers = livestub::running_renderers(state);
+    for (const livestub::RendererInfo& renderer : renderers) {
+        EXPECT_EQ(livestub::transfer_count(livestub::renderer_folder(state, renderer.process_id)),
+                  0);
+        EXPECT_TRUE(livestub::stop_renderer(state, renderer.process_id, 10000));
+    }
+    unsetenv("NIMBREL_REGISTRY_FILE");
+
+    EXPECT_EQ(status, 1) << shown;
+    EXPECT_NE(shown.find("Connecting to Nimbrel"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Converting"), std::string::npos) << "cancelled before connecting";
+    EXPECT_NE(shown.find("  cancelled"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("message box"), std::string::npos) << shown;
 }
