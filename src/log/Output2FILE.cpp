@@ -1,7 +1,5 @@
 #include "log/Output2FILE.h"
 
-#include "importers/sceneapi/livelink/InstallRegistry.h"
-#include "importers/sceneapi/livelink/renderer_versions.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -26,12 +24,16 @@ long file_size(const std::wstring& path) {
 } // namespace
 
 std::FILE* Output2FILE::stream_ = nullptr;
+Output2FILE::FolderFinder Output2FILE::find_folder_ = nullptr;
+
+void Output2FILE::find_folder_with(FolderFinder finder) {
+    find_folder_ = finder;
+}
 
 std::FILE* Output2FILE::logFile() {
     if (stream_)
         return stream_;
-    std::wstring folder = qor::install_registry().resource_folder(
-        qor::renderer_versions::any_installation.min, qor::renderer_versions::any_installation.max);
+    std::wstring folder = find_folder_ ? find_folder_() : std::wstring();
     if (folder.empty())
         return nullptr;
     std::wstring path = platform::join_path(folder, L"sceneapi.log");

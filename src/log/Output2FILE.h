@@ -1,4 +1,4 @@
-// The log's output: the one process-wide log file in the renderer's resource folder.
+// The log's output: the one process-wide log file, in the folder that the log's user names.
 #pragma once
 
 #include <cstdio>
@@ -8,8 +8,14 @@ namespace logging {
 
 class Output2FILE {
 public:
-    /// The open log file; opened on the first call that finds an installation, null until then.
-    /// The file stays open for the rest of the process.
+    /// The log file's folder, or empty while there is none.
+    using FolderFinder = std::wstring (*)();
+
+    /// Sets how the folder is found; it is asked again on every call while the file is not open.
+    static void find_folder_with(FolderFinder finder);
+
+    /// The open log file; opened on the first call that finds a folder, null until then and
+    /// without a finder. The file stays open for the rest of the process.
     static std::FILE* logFile();
 
     /// Writes `text` unchanged and flushes it; does nothing without a log file.
@@ -17,6 +23,7 @@ public:
 
 private:
     static std::FILE* stream_;
+    static FolderFinder find_folder_;
 };
 
 } // namespace logging

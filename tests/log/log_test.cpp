@@ -1,3 +1,4 @@
+#include "importers/sceneapi/dev/nimbrellive_loader.h"
 #include "livelink/registry_fixture.h"
 #include "log/Log.h"
 #include "platform/files.h"
@@ -21,6 +22,9 @@ using nimbrel_test::read_file;
 // The log file is opened once per process, so every case that writes runs in a child process
 // (a death test that exits normally) and the parent only reads what the child left.
 const auto kExitsCleanly = testing::ExitedWithCode(0);
+
+// The log's folder as the loader finds it for the log; every process of this test starts so.
+const bool loader_log_folder = (logging::Output2FILE::find_folder_with(&qor::log_folder), true);
 
 /// A folder of its own for the running test case in this build. Where death tests run the whole
 /// test again in the child, the child must come to the parent's folder, so its name comes from
@@ -135,6 +139,19 @@ TEST(Log, SilentWithoutAnInstallation) {
         },
         kExitsCleanly, "^$");
     EXPECT_TRUE(fs::is_empty(scratch.path()));
+}
+
+TEST(Log, SilentWithoutAFolderFinder) {
+    CaseFolder scratch;
+    nimbrel_test::use_registry_fixture("hive_selection.reg", scratch.path());
+    EXPECT_EXIT(
+        {
+            logging::Output2FILE::find_folder_with(nullptr);
+            SCENEAPI_LOG(LogLevel::Error) << "lost";
+            std::exit(logging::Output2FILE::logFile() ? 1 : 0);
+        },
+        kExitsCleanly, "^$");
+    EXPECT_FALSE(fs::exists(log_path(scratch)));
 }
 
 TEST(Log, UnopenableFileIsReportedOnStandardErrorByEachStatement) {

@@ -12,6 +12,20 @@ using logging::LogLevel;
 
 LiveLoader* nimbrel_live_loader = nullptr;
 
+std::wstring log_folder() {
+    return install_registry().resource_folder(renderer_versions::any_installation.min,
+                                              renderer_versions::any_installation.max);
+}
+
+namespace {
+
+// Handed over when the program starts, so that the add-in's own notes reach the file the loader
+// writes to even before the loader runs.
+[[maybe_unused]] const bool log_folder_handed =
+    (logging::Output2FILE::find_folder_with(&log_folder), true);
+
+} // namespace
+
 LiveLoader::~LiveLoader() {
     // The root object's code lives in the module, so it goes first.
     delete live;

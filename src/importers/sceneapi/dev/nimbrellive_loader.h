@@ -29,6 +29,10 @@ public:
 /// The process-wide loader; null when none exists.
 extern LiveLoader* nimbrel_live_loader;
 
+/// Where the log goes: the resource folder of the newest installation, whatever range is asked
+/// for; empty when there is none. The loader hands it to the log when the program starts.
+std::wstring log_folder();
+
 /// Both getters load the library on first use and reuse it, whatever range later calls pass; null
 /// when it cannot be loaded or its root gives no such object.
 qorScene_api* qor_get_scene_api(int min_version, int max_version);
