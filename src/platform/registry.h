@@ -1,6 +1,8 @@
 // Read-only registry access: keys below the two user-facing hives, values read into fixed buffers.
 #pragma once
 
+#include "platform/result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,8 +17,9 @@ enum class RegistryHive { current_user, local_machine };
 /// A registry key opened for reading; closed when destroyed.
 class RegistryKey {
 public:
-    /// Opens `path` below `hive`; nullopt when the key is missing or cannot be opened.
-    static std::optional<RegistryKey> open(RegistryHive hive, const std::wstring& path);
+    /// Opens `path` below `hive`; fails with the system's reason when the key is missing or
+    /// cannot be opened.
+    static Result<RegistryKey> open(RegistryHive hive, const std::wstring& path);
 
     /// The value's text, up to its first zero or the end of its data, whatever its type. nullopt
     /// when the value is missing or its data does not fit `buffer_units` UTF-16 units, the

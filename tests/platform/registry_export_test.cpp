@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -99,7 +101,7 @@ TEST(RegistryExport, ReadsUtf16Files) {
     EXPECT_EQ(key->read_string(L"V", 10), L"\x20AC");
 }
 
-TEST(RegistryExport, MalformedFileIsReportedAndReadsAsEmpty) {
+TEST(RegistryExport, MalformedFileIsTheReasonOfEveryOpenAndReadsAsEmpty) {
     const std::pair<const char*, const char*> cases[] = {
         {"[HKEY_CURRENT_USER\\K]\n", "line 1: the first line must be"},
         {"Windows Registry Editor Version 5.00\n\"V\"=\"x\"\n", "line 2: a value needs a [key]"},
@@ -120,24 +122,28 @@ TEST(RegistryExport, MalformedFileIsReportedAndReadsAsEmpty) {
             std::string(text) + "\n[HKEY_CURRENT_USER\\Valid]\n\"V\"=\"x\"\n", scratch.path());
         testing::internal::CaptureStderr();
         EXPECT_FALSE(RegistryKey::open(RegistryHive::current_user, L"Valid"));
-        EXPECT_FALSE(RegistryKey::open(RegistryHive::current_user, L"K"));
-        std::string error = testing::internal::GetCapturedStderr();
+        auto key = RegistryKey::open(RegistryHive::current_user, L"K");
+        EXPECT_FALSE(key);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "")
+            << "the caller reports, not the backend";
+        const std::string& error = key.reason();
         EXPECT_NE(error.find("malformed NIMBREL_REGISTRY_FILE"), std::string::npos) << error;
         EXPECT_NE(error.find(message), std::string::npos) << error;
         EXPECT_NE(error.find("using an empty registry"), std::string::npos) << error;
     }
 }
 
-TEST(RegistryExport, MissingFileIsReportedAndNoVariableIsSilent) {
+TEST(RegistryExport, AMissingFileOrKeyIsTheReason) {
     nimbrel_test::ScratchDir scratch;
     ::setenv("NIMBREL_REGISTRY_FILE", (scratch.path() / "absent.reg").c_str(), 1);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(RegistryKey::open(RegistryHive::current_user, L"K"));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot read"), std::string::npos);
+    auto key = RegistryKey::open(RegistryHive::current_user, L"K");
+    EXPECT_FALSE(key);
+    EXPECT_NE(key.reason().find("cannot read NIMBREL_REGISTRY_FILE"), std::string::npos);
+    EXPECT_NE(key.reason().find(std::strerror(ENOENT)), std::string::npos) << key.reason();
     nimbrel_test::use_no_registry();
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(RegistryKey::open(RegistryHive::current_user, L"K"));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    key = RegistryKey::open(RegistryHive::current_user, L"K");
+    EXPECT_FALSE(key);
+    EXPECT_EQ(key.reason(), "no such key");
 }
 
 } // namespace

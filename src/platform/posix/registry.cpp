@@ -2,10 +2,11 @@
 #include "platform/registry.h"
 
 #include "platform/posix/registry_export.h"
+#include "platform/result.h"
 
 #include <sys/stat.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -24,6 +25,8 @@ struct LoadedFile {
     bool exists = false;
     struct stat status = {};
     std::shared_ptr<const RegistryExport> registry = std::make_shared<RegistryExport>();
+    /// Why the registry is empty when the file could not be used; empty otherwise.
+    std::string problem;
 
     bool same_file(const std::string& other_path, bool other_exists,
                    const struct stat& other) const {
@@ -34,14 +37,13 @@ struct LoadedFile {
     }
 };
 
-std::shared_ptr<const RegistryExport> read_export(const std::string& path) {
+/// The file's registry; an empty one, with `problem` saying why, when the file cannot be used.
+std::shared_ptr<const RegistryExport> read_export(const std::string& path, std::string& problem) {
     auto empty = std::make_shared<RegistryExport>();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr,
-                     "registry: cannot read NIMBREL_REGISTRY_FILE \"%s\"; using an empty "
-                     "registry\n",
-                     path.c_str());
+        problem = "cannot read NIMBREL_REGISTRY_FILE \"" + path + "\": " + errno_text(errno) +
+                  "; using an empty registry";
         return empty;
     }
     std::ostringstream bytes;
@@ -49,18 +51,15 @@ std::shared_ptr<const RegistryExport> read_export(const std::string& path) {
     std::string error;
     auto parsed = parse_registry_export(bytes.str(), error);
     if (!parsed) {
-        std::fprintf(stderr,
-                     "registry: malformed NIMBREL_REGISTRY_FILE \"%s\", %s; using an empty "
-                     "registry\n",
-                     path.c_str(), error.c_str());
+        problem = "malformed NIMBREL_REGISTRY_FILE \"" + path + "\", " + error +
+                  "; using an empty registry";
         return empty;
     }
     return std::make_shared<const RegistryExport>(std::move(*parsed));
 }
 
-/// The registry as the file stands now; a file that has not changed is not parsed again, so a
-/// malformed one is reported once.
-std::shared_ptr<const RegistryExport> current_registry() {
+/// The registry as the file stands now; a file that has not changed is not parsed again.
+const LoadedFile& current_registry() {
     static LoadedFile loaded;
     const char* variable = std::getenv("NIMBREL_REGISTRY_FILE");
     std::string path = variable ? variable : "";
@@ -70,9 +69,11 @@ std::shared_ptr<const RegistryExport> current_registry() {
         loaded.path = path;
         loaded.exists = exists;
         loaded.status = status;
-        loaded.registry = path.empty() ? std::make_shared<RegistryExport>() : read_export(path);
+        loaded.problem.clear();
+        loaded.registry =
+            path.empty() ? std::make_shared<RegistryExport>() : read_export(path, loaded.problem);
     }
-    return loaded.registry;
+    return loaded;
 }
 
 } // namespace
@@ -81,13 +82,14 @@ void RegistryKey::Close::operator()(Native* native) const {
     delete native;
 }
 
-std::optional<RegistryKey> RegistryKey::open(RegistryHive hive, const std::wstring& path) {
-    auto registry = current_registry();
+Result<RegistryKey> RegistryKey::open(RegistryHive hive, const std::wstring& path) {
+    const LoadedFile& loaded = current_registry();
+    std::shared_ptr<const RegistryExport> registry = loaded.registry;
     std::wstring root =
         hive == RegistryHive::current_user ? L"HKEY_CURRENT_USER" : L"HKEY_LOCAL_MACHINE";
     const RegistryExport::Values* values = registry->find_key(root + L"\\" + path);
     if (!values)
-        return std::nullopt;
+        return Failure{loaded.problem.empty() ? "no such key" : loaded.problem};
     return RegistryKey(std::unique_ptr<Native, Close>(new Native{std::move(registry), values}));
 }
 

@@ -1,19 +1,20 @@
 #include "platform/process.h"
 
 #include "platform/win32/windows_api.h"
+#include "platform/win32/windows_error.h"
 
 namespace platform {
 
-bool start_detached_process(const std::wstring& path) {
+Status start_detached_process(const std::wstring& path) {
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     if (!::CreateProcessW(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                           &startup, &process))
-        return false;
+        return Failure{windows_error_text(::GetLastError())};
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
-    return true;
+    return {};
 }
 
 int64_t current_process_id() {

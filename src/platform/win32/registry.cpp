@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include "platform/win32/windows_api.h"
+#include "platform/win32/windows_error.h"
 
 namespace platform {
 
@@ -13,11 +14,12 @@ void RegistryKey::Close::operator()(Native* native) const {
     delete native;
 }
 
-std::optional<RegistryKey> RegistryKey::open(RegistryHive hive, const std::wstring& path) {
+Result<RegistryKey> RegistryKey::open(RegistryHive hive, const std::wstring& path) {
     HKEY root = hive == RegistryHive::current_user ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
     HKEY key = nullptr;
-    if (::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return std::nullopt;
+    if (LSTATUS status = ::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key);
+        status != ERROR_SUCCESS)
+        return Failure{windows_error_text(uint32_t(status))};
     return RegistryKey(std::unique_ptr<Native, Close>(new Native{key}));
 }
 

@@ -50,7 +50,7 @@ std::optional<RegistryKey> open_valid_version_key(RegistryHive hive, const std::
         !is_usable_path(path, L"ResourceFolder", *resource_folder) ||
         !platform::is_readable_file(*bin_name) || !platform::is_directory(*resource_folder))
         return std::nullopt;
-    return key;
+    return std::move(*key);
 }
 
 /// The first usable of: the active path, the version value, the highest valid version in range.
