@@ -1,6 +1,8 @@
 // Dynamic libraries loaded at run time by a wide path, and the folder of the module we live in.
 #pragma once
 
+#include "platform/result.h"
+
 #include <string>
 
 namespace platform {
@@ -9,10 +11,11 @@ namespace platform {
 class Library {
 public:
     Library() = default;
-    /// Empty when the file is missing or cannot be loaded, for instance for the wrong word size,
-    /// and for a path that is not absolute. The module's own imports are looked for in its folder
-    /// and the system's, never in the current folder.
-    static Library load(const std::wstring& path);
+    /// Fails with the system's reason, which names the path, when the file is missing or cannot
+    /// be loaded, for instance for the wrong word size, and for a path that is not absolute. The
+    /// module's own imports are looked for in its folder and the system's, never in the current
+    /// folder.
+    static Result<Library> load(const std::wstring& path);
 
     explicit operator bool() const { return handle_ != nullptr; }
     /// The system's module handle, for diagnostics only.

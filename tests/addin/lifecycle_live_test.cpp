@@ -23,7 +23,10 @@ TEST(AddinLifecycle, StopReleasesTheLiveLibraryAndItsLoader) {
     fs::create_directories(library.parent_path());
     fs::copy_file(TEST_LIVE_MODULE, library);
     // Held here as well, so that its counters can be read after the add-in let go of it.
-    platform::Library held = platform::Library::load(nimbrel_test::wide(library));
+    platform::Result<platform::Library> loaded =
+        platform::Library::load(nimbrel_test::wide(library));
+    ASSERT_TRUE(loaded) << loaded.reason();
+    platform::Library held = std::move(*loaded);
     auto counters =
         reinterpret_cast<LiveModuleCountersExport>(held.symbol(kLiveModuleCountersExport))();
 

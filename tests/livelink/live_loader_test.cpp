@@ -57,7 +57,10 @@ protected:
     /// and outlive the loader's release.
     const LiveModuleCounters* install(const char* module, const fs::path& path) {
         fs::copy_file(module, path, fs::copy_options::overwrite_existing);
-        held.push_back(platform::Library::load(wide(path)));
+        platform::Result<platform::Library> loaded = platform::Library::load(wide(path));
+        if (!loaded)
+            return nullptr;
+        held.push_back(std::move(*loaded));
         auto counters = reinterpret_cast<LiveModuleCountersExport>(
             held.back().symbol(kLiveModuleCountersExport));
         return counters ? counters() : nullptr;

@@ -27,9 +27,10 @@ void AddinHost::restart() {
 }
 
 void AddinHost::start() {
-    library_ = platform::Library::load(path_.wstring());
-    if (!library_)
-        throw std::runtime_error("cannot load the add-in library " + path_.string());
+    platform::Result<platform::Library> loaded = platform::Library::load(path_.wstring());
+    if (!loaded)
+        throw std::runtime_error("cannot load the add-in library: " + loaded.reason());
+    library_ = std::move(*loaded);
     auto run = reinterpret_cast<EntryPoint>(library_.symbol("run"));
     stop_ = reinterpret_cast<EntryPoint>(library_.symbol("stop"));
     if (!run || !stop_)

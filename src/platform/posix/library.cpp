@@ -12,12 +12,17 @@
 
 namespace platform {
 
-Library Library::load(const std::wstring& path) {
+Result<Library> Library::load(const std::wstring& path) {
     // A bare name would be searched for along the library path, a relative one in the current
     // folder.
     if (!is_absolute_path(path))
-        return {};
-    return Library(::dlopen(utf16_to_utf8(path).c_str(), RTLD_NOW | RTLD_LOCAL));
+        return Failure{utf16_to_utf8(path) + ": not an absolute path"};
+    void* handle = ::dlopen(utf16_to_utf8(path).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* reason = ::dlerror();
+        return Failure{reason ? reason : utf16_to_utf8(path) + ": cannot be loaded"};
+    }
+    return Library(handle);
 }
 
 void* Library::symbol(const char* name) const {

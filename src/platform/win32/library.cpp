@@ -1,20 +1,24 @@
 #include "platform/library.h"
 
 #include "platform/paths.h"
+#include "platform/unicode.h"
 #include "platform/win32/windows_api.h"
+#include "platform/win32/windows_error.h"
 
 #include <vector>
 
 namespace platform {
 
-Library Library::load(const std::wstring& path) {
+Result<Library> Library::load(const std::wstring& path) {
     if (!is_absolute_path(path))
-        return {};
+        return Failure{utf16_to_utf8(path) + ": not an absolute path"};
     // Its own imports come from its folder and the system's, never from the current folder or
     // PATH, where anyone may have left a library of the same name.
-    return Library(
-        ::LoadLibraryExW(path.c_str(), nullptr,
-                         LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS));
+    HMODULE handle = ::LoadLibraryExW(
+        path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+    if (!handle)
+        return Failure{utf16_to_utf8(path) + ": " + windows_error_text(::GetLastError())};
+    return Library(handle);
 }
 
 void* Library::symbol(const char* name) const {

@@ -57,15 +57,23 @@ bool LiveLoader::load(int min_version, int max_version) {
 
     // A library shipped beside the add-in is the only other place looked at: the current folder
     // is whatever the host runs in, and a library planted there must not be run.
+    std::vector<std::string> reasons;
     for (const std::wstring& path :
          live_library_candidates(bin_folder, major_version, platform::own_module_folder())) {
-        module = platform::Library::load(path);
-        if (module)
+        platform::Result<platform::Library> loaded = platform::Library::load(path);
+        if (loaded) {
+            module = std::move(*loaded);
             break;
+        }
+        reasons.push_back(loaded.reason());
     }
     SCENEAPI_LOG(LogLevel::Debug4) << "initialize shared handle: " << module.handle();
     if (!module) {
         SCENEAPI_LOG(LogLevel::Warning) << "NO shared handle";
+        // Candidates that fail before one loads are expected (the other word size); when none
+        // loads, each one's reason is what the user needs to see.
+        for (const std::string& reason : reasons)
+            SCENEAPI_LOG(LogLevel::Warning) << reason;
         return false;
     }
 
