@@ -129,9 +129,15 @@ void OrderedOutput::queue(const value_code::description& code, const void* eleme
     Batch& batch = *filling_;
     const size_t element_room = value_encoding::max_element_length(code) + indentation.size();
     const uint32_t per_task = elements_in(task_room, element_room);
+    const size_t text_begin = batch.tasks.empty() ? 0 : batch.tasks.back().text_end;
+    const size_t tasks = (last - first) / per_task + 2;
+    // Everything that may fail to allocate comes first, so that a failure leaves the batch whole;
+    // the text is sized by the caller, so that the workers never allocate.
+    batch.tasks.reserve(batch.tasks.size() + tasks);
+    batch.text.resize(std::max(batch.text.size(), text_begin + (last - first) * element_room));
     const size_t indentation_begin = batch.indentations.size();
     batch.indentations.append(indentation);
-    size_t text_end = batch.tasks.empty() ? 0 : batch.tasks.back().text_end;
+    size_t text_end = text_begin;
     for (uint32_t at = first; at < last;) {
         const uint32_t end = std::min(range_end(at, per_task, count), last);
         Task& task = batch.tasks.emplace_back();
@@ -146,11 +152,9 @@ void OrderedOutput::queue(const value_code::description& code, const void* eleme
         task.text_begin = text_end;
         text_end += (end - at) * element_room;
         task.text_end = text_end;
-        batch.room += text_end - task.text_begin;
         at = end;
     }
-    // Sized here, by the caller, so that the workers never allocate.
-    batch.text.resize(std::max(batch.text.size(), text_end));
+    batch.room += text_end - text_begin;
 }
 
 void OrderedOutput::send() {

@@ -632,7 +632,7 @@ TEST(SceneFileWriter, ThreadsDoNotChangeTheTextOfALargeRandomMesh) {
         t = static_cast<int32_t>(bits() % 150'000);
     }
     const size_t sizes[] = {0, 1, 8, 9, 10, 17, 25, 1000, 40'000};
-    const std::string text = scene_output([&](qorScene_api_file& w) {
+    const auto calls = [&](qorScene_api_file& w) {
         w.begin_group("plant", true);
         for (int round = 0; round < 3; ++round) {
             w.begin_object("big", true);
@@ -664,8 +664,11 @@ TEST(SceneFileWriter, ThreadsDoNotChangeTheTextOfALargeRandomMesh) {
             w.set_mode(nimbrel_test::export_mode);
         }
         w.end_group();
-    });
-    EXPECT_GT(text.size(), size_t{20'000'000});
+    };
+    EXPECT_GT(scene_output(calls).size(), size_t{20'000'000});
+    // Nothing to write to: the batches go nowhere, whatever the threads.
+    qorScene_api_file nowhere(nullptr, false, 16);
+    calls(nowhere);
 }
 
 } // namespace
