@@ -5,12 +5,11 @@
 
 #include "addin/ExportCommand.h"
 #include "convert/FusionExporter.h"
-#include "platform/files.h"
-#include "platform/unicode.h"
 #include "sceneapi/LightFileFactory.h"
 #include "sceneapi/ordered_output.h"
 #include "sceneapi/qorSceneapi_oo.h"
 #include "sim/SimApplication.h"
+#include "write_floor.h"
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +23,8 @@
 
 namespace fs = std::filesystem;
 using adsk::core::Ptr;
+using nimbrel_bench::seconds_of;
+using nimbrel_bench::write_floor;
 
 namespace {
 
@@ -126,36 +127,6 @@ uint64_t status_kib(const char* field) {
 
 void reset_peak_memory() {
     std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double seconds_of(const auto& run) {
-    auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-/// The fastest of five fwrites of `bytes` bytes, each to a new file in `folder`. A durable floor
-/// also puts each file in the place of another the way the export does, which waits until its
-/// bytes are on the disk.
-double write_floor(const fs::path& folder, size_t bytes, bool durable = false) {
-    const std::vector<char> text(bytes, 'x');
-    const fs::path target = folder / "floor-target.nbs";
-    std::ofstream(target) << "old";
-    double fastest = 1e9;
-    for (int i = 0; i < 5; ++i) {
-        const fs::path path = folder / ("floor-" + std::to_string(i) + ".nbs");
-        fastest = std::min(fastest, seconds_of([&] {
-                               std::FILE* file = std::fopen(path.string().c_str(), "wb");
-                               std::fwrite(text.data(), 1, text.size(), file);
-                               std::fclose(file);
-                               if (durable)
-                                   platform::replace_file(platform::utf8_to_utf16(path.string()),
-                                                          platform::utf8_to_utf16(target.string()));
-                           }));
-        fs::remove(path);
-    }
-    fs::remove(target);
-    return fastest;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "sceneapi/ordered_output.h"
 #include "sceneapi/qorScene_api_file.h"
 #include "sceneapi/value_codes.h"
+#include "write_floor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,25 +56,6 @@ const std::vector<int32_t>& ints() {
     return values;
 }
 
-/// The fastest of five fwrites of `bytes` bytes, each to a new file in the temporary folder.
-double write_floor(size_t bytes) {
-    namespace fs = std::filesystem;
-    const std::vector<char> text(bytes, 'x');
-    const fs::path path = fs::temp_directory_path() / "nimbrel-bench-floor.nbs";
-    double fastest = 1e9;
-    for (int i = 0; i < 5; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        std::FILE* file = std::fopen(path.string().c_str(), "wb");
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fclose(file);
-        fastest = std::min(
-            fastest,
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        fs::remove(path);
-    }
-    return fastest;
-}
-
 /// `state.range(0)` formatting threads; reports the time per array as a multiple of the floor.
 void write_array(benchmark::State& state, int type, const void* data, unsigned mode) {
     std::FILE* stream = scratch_stream();
@@ -89,7 +71,9 @@ void write_array(benchmark::State& state, int type, const void* data, unsigned m
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
         static_cast<double>(state.iterations());
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * elements));
-    state.counters["x_floor"] = seconds / write_floor(static_cast<size_t>(std::ftell(stream)));
+    state.counters["x_floor"] =
+        seconds / nimbrel_bench::write_floor(std::filesystem::temp_directory_path(),
+                                             static_cast<size_t>(std::ftell(stream)));
     state.SetLabel("target x_floor <= 8");
 }
 
