@@ -31,7 +31,9 @@ std::string amounts(uint64_t done, uint64_t total) {
     const auto [unit, name] = total >= 1000000 ? std::pair<uint64_t, const char*>{1000000, "MB"}
                               : total >= 1000  ? std::pair<uint64_t, const char*>{1000, "KB"}
                                                : std::pair<uint64_t, const char*>{1, "bytes"};
-    auto in_unit = [unit = unit](uint64_t bytes) { return std::to_string((bytes + unit / 2) / unit); };
+    auto in_unit = [unit = unit](uint64_t bytes) {
+        return std::to_string((bytes + unit / 2) / unit);
+    };
     return in_unit(std::min(done, total)) + " of " + in_unit(total) + " " + name;
 }
 
@@ -81,10 +83,8 @@ void CommandProgress::array_passed(uint64_t bytes) {
     move_to(half + share_of(bytes_done_, bytes_, maximum - half), output_message());
 }
 
-void CommandProgress::finish() {
-    if (dialog_ && shown_ && value_ < maximum)
-        dialog_->progressValue(maximum);
-    value_ = maximum;
+void CommandProgress::finish(const std::string& message) {
+    show_step(message, maximum);
 }
 
 void CommandProgress::hide() {

@@ -46,8 +46,9 @@ public:
     /// `verb` ("Writing", "Sending") `bytes` of geometry begins.
     void begin_output(const std::string& verb, uint64_t bytes);
     void array_passed(uint64_t bytes) override;
-    /// The work is done: the bar at its maximum, with no further chance to cancel.
-    void finish();
+    /// The last step, the one that keeps the result (the file replaced, the transfer confirmed):
+    /// the bar at its maximum with `message`. A cancel before it still counts.
+    void finish(const std::string& message);
     /// Hides the dialog; harmless when hidden or never shown.
     void hide();
 

@@ -99,7 +99,7 @@ void export_scene(FusionExporter& context, Ptr<adsk::core::Document> document) {
             progress.begin_output("Writing", geometry_bytes(*tree));
             context.object_layer->emit(*tree);
         }
-        progress.finish();
+        progress.finish("Saving the file");
         // Closing explicitly reports a file that could not be written in full; the destructor
         // could only swallow that.
         factory.close();

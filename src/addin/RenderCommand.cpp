@@ -111,7 +111,7 @@ void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
         progress.begin_output("Sending", geometry_bytes(*tree));
         context.object_layer->emit(*tree);
         tree.reset();
-        progress.finish();
+        progress.finish("Waiting for Nimbrel to confirm");
 
         // What the renderer did not confirm is sent again by the next click.
         if (!factory.finish()) {

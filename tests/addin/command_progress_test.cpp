@@ -106,6 +106,7 @@ TEST_F(CommandProgressTest, ExportShowsItsStepsWithTheirCounts) {
                                   "Writing: 48 of 120 bytes",
                                   "Writing: 96 of 120 bytes",
                                   "Writing: 120 of 120 bytes",
+                                  "Saving the file",
                               }));
     expect_rising_to_the_maximum(shown.values);
     EXPECT_EQ(shown.shows, 1);
@@ -131,6 +132,7 @@ TEST_F(CommandProgressTest, RenderShowsConnectingThenItsStepsWithTheirCounts) {
                                   "Sending: 48 of 120 bytes",
                                   "Sending: 96 of 120 bytes",
                                   "Sending: 120 of 120 bytes",
+                                  "Waiting for Nimbrel to confirm",
                               }));
     expect_rising_to_the_maximum(shown.values);
     EXPECT_EQ(shown.hides, 1);
@@ -141,7 +143,7 @@ TEST_F(CommandProgressTest, SecondRenderOfAnUnchangedDesignSendsNoGeometry) {
     render();
     ui().progress_dialogs.clear();
     render(0, scene_with_bench);
-    EXPECT_EQ(dialog().messages.back(), "Sending");
+    EXPECT_EQ(*(dialog().messages.end() - 2), "Sending");
     expect_rising_to_the_maximum(dialog().values);
 }
 
@@ -224,6 +226,45 @@ TEST_F(CommandProgressTest, ExportCancelledWhileConvertingOrWritingLeavesTheFile
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1);
 }
 
+// Until the file has replaced the user's, or the renderer has confirmed, a cancel still counts.
+TEST_F(CommandProgressTest, CancelAtTheLastStepKeepsNothing) {
+    const auto file = scratch.path() / "bench.nbs";
+    export_to(file);
+    const int per_export = ui().events_processed;
+    std::ofstream(file) << "the user's scene";
+    ui().cancel_at_event = 2 * per_export;
+    ui().progress_dialogs.clear();
+
+    export_to(file);
+
+    EXPECT_EQ(dialog().messages.back(), "Saving the file");
+    EXPECT_EQ(read_file(file), "the user's scene");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1);
+
+    ui().cancel_at_event = 0;
+    render();
+    // A click that sends the changed root again, to count its steps.
+    auto& body_name = design->root_->bodies_->items[0]->name_;
+    body_name = "Renamed";
+    const int before_render = ui().events_processed;
+    render(0, scene_with_bench);
+    const int per_render = ui().events_processed - before_render;
+    const auto confirmed = context.confirmed_states;
+    body_name = "Renamed again";
+    ui().cancel_at_event = ui().events_processed + per_render;
+    ui().progress_dialogs.clear();
+    log.clear();
+
+    render(0, scene_with_bench);
+
+    EXPECT_EQ(dialog().messages.back(), "Waiting for Nimbrel to confirm");
+    EXPECT_EQ(count_of(log, "disconnect()"), 1u);
+    ASSERT_EQ(context.confirmed_states.size(), 1u);
+    EXPECT_FALSE(context.confirmed_states.begin()->second.at("Bench").differs_from(
+        confirmed.begin()->second.at("Bench")));
+    EXPECT_TRUE(ui().message_boxes.empty());
+}
+
 TEST_F(CommandProgressTest, RenderCancelledAtTheFirstStepNeverConnects) {
     context.sent_states["Earlier"] = ComponentState{};
     ui().cancel_at_event = 1;
@@ -287,7 +328,7 @@ TEST_F(CommandProgressTest, RenderCancelledWhileConvertingOrSendingCountsAsNotSe
         ui().cancel_at_value_update = 0;
         ui().progress_dialogs.clear();
         render(0, scene_with_bench);
-        EXPECT_EQ(dialog().messages.back(), "Sending: 72 of 72 bytes");
+        EXPECT_EQ(*(dialog().messages.end() - 2), "Sending: 72 of 72 bytes");
         ui().progress_dialogs.clear();
     }
 }
