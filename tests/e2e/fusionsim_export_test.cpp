@@ -1,6 +1,7 @@
 // fusionsim export run as a user runs it: a real process on design files, the scene file compared
 // whole.
 
+#include "platform/environment.h"
 #include "run_program.h"
 #include "support/file_bytes.h"
 #include "support/golden.h"
@@ -10,6 +11,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
 
 namespace fs = std::filesystem;
 using nimbrel_test::Finished;
@@ -52,6 +55,26 @@ TEST(FusionsimExport, CommittedExampleIsTheGeneratorsOutputAndExports) {
               std::string::npos)
         << result.out;
     nimbrel_test::expect_golden("e2e/workbench.nbs", read_file(output));
+}
+
+// The export's text does not depend on how many threads format it.
+TEST(FusionsimExport, GoldensAtOneTwoAndSixteenFormattingThreads) {
+    const std::pair<const char*, const char*> exports[] = {
+        {"/tests/fixtures/e2e/small_assembly.json", "e2e/small_assembly.nbs"},
+        {"/examples/workbench.json", "e2e/workbench.nbs"}};
+    for (const char* threads : {"1", "2", "16"}) {
+        SCOPED_TRACE(std::string("NIMBREL_EXPORT_THREADS=") + threads);
+        ASSERT_TRUE(platform::set_environment_variable("NIMBREL_EXPORT_THREADS", threads));
+        nimbrel_test::ScratchDir scratch;
+        for (const auto& [design, golden] : exports) {
+            const fs::path output = scratch.path() / "out.nbs";
+            Finished result =
+                run(scratch, FUSIONSIM, {"export", source_dir + design, output.string()});
+            ASSERT_EQ(result.status, 0) << result.err;
+            nimbrel_test::expect_golden(golden, read_file(output));
+        }
+    }
+    ASSERT_TRUE(platform::set_environment_variable("NIMBREL_EXPORT_THREADS", ""));
 }
 
 TEST(FusionsimExport, FailuresExitNonZeroWithAClearMessage) {
