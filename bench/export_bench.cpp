@@ -168,7 +168,6 @@ int main() {
     const double megabytes = static_cast<double>(fs::file_size(export_path)) / 1e6;
     const double floor = write_floor(folder, fs::file_size(export_path));
     const double reference_floor = write_floor(folder, fs::file_size(reference_path));
-    const double durable_floor = write_floor(folder, fs::file_size(export_path), true);
     std::printf("design: %llu triangles, %.1f MB of mesh data in the host\n",
                 static_cast<unsigned long long>(totals.triangles),
                 static_cast<double>(totals.mesh_bytes) / 1e6);
@@ -181,14 +180,10 @@ int main() {
     std::printf("write floor: %.4f s (one fwrite of the export's bytes to a new file, fastest of "
                 "five)\n",
                 floor);
-    std::printf(
-        "durable floor: %.4f s (the same, each file then put in the place of another as the "
-        "export does, which waits for the disk)\n",
-        durable_floor);
-    std::printf("export = %.1f x the floor (target <= 8), %.1f x the durable floor; arrays alone "
-                "= %.1f x their floor; %u formatting threads, %u cores\n",
-                exported / floor, exported / durable_floor, reference / reference_floor,
-                qor::export_threads(), std::thread::hardware_concurrency());
+    std::printf("export = %.1f x the floor (target <= 8); arrays alone = %.1f x their floor; %u "
+                "formatting threads, %u cores\n",
+                exported / floor, reference / reference_floor, qor::export_threads(),
+                std::thread::hardware_concurrency());
     if (peak)
         std::printf("extra peak memory: %.1f MB = %.2f x the host's mesh data (target about 1)\n",
                     static_cast<double>(peak - resident_before) / 1024.0,

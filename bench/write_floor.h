@@ -1,14 +1,10 @@
 // The floor both benchmarks measure against: writing the same number of bytes with one fwrite.
 #pragma once
 
-#include "platform/files.h"
-#include "platform/unicode.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,14 +16,10 @@ inline double seconds_of(const auto& run) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-/// The fastest of five fwrites of `bytes` bytes, each to a new file in `folder`. A durable floor
-/// also puts each file in the place of another the way the export does, which waits until its
-/// bytes are on the disk.
-inline double write_floor(const std::filesystem::path& folder, size_t bytes, bool durable = false) {
+/// The fastest of five fwrites of `bytes` bytes, each to a new file in `folder`.
+inline double write_floor(const std::filesystem::path& folder, size_t bytes) {
     namespace fs = std::filesystem;
     const std::vector<char> text(bytes, 'x');
-    const fs::path target = folder / "nimbrel-floor-target.nbs";
-    std::ofstream(target) << "old";
     double fastest = 1e9;
     for (int i = 0; i < 5; ++i) {
         const fs::path path = folder / ("nimbrel-floor-" + std::to_string(i) + ".nbs");
@@ -35,13 +27,9 @@ inline double write_floor(const std::filesystem::path& folder, size_t bytes, boo
                                std::FILE* file = std::fopen(path.string().c_str(), "wb");
                                std::fwrite(text.data(), 1, text.size(), file);
                                std::fclose(file);
-                               if (durable)
-                                   platform::replace_file(platform::utf8_to_utf16(path.string()),
-                                                          platform::utf8_to_utf16(target.string()));
                            }));
         fs::remove(path);
     }
-    fs::remove(target);
     return fastest;
 }
 

@@ -35,20 +35,12 @@ std::FILE* create_new_file(const std::wstring& path) {
 bool replace_file(const std::wstring& from, const std::wstring& to) {
     const std::string source = utf16_to_utf8(from);
     const std::string target = utf16_to_utf8(to);
-    // The new file takes the old one's permissions, so that a private scene stays private, and
-    // reaches the disk before its name does, so that a crash cannot leave an empty file there.
+    // The new file takes the old one's permissions, so that a private scene stays private.
     struct stat old_status;
     if (::stat(target.c_str(), &old_status) == 0 &&
         ::chmod(source.c_str(), old_status.st_mode & 07777) != 0)
         return false;
-    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return synced && std::rename(source.c_str(), target.c_str()) == 0;
+    return std::rename(source.c_str(), target.c_str()) == 0;
 }
 
 bool remove_file(const std::wstring& path) {

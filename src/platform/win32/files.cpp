@@ -39,7 +39,7 @@ std::FILE* create_new_file(const std::wstring& path) {
 }
 
 bool replace_file(const std::wstring& from, const std::wstring& to) {
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
         return true;
     // The caller tells the failure through errno, as for the runtime's own calls.
     switch (GetLastError()) {
