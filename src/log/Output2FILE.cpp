@@ -10,7 +10,7 @@ namespace logging {
 namespace {
 
 // An older log of this size or more is discarded when the file is first opened.
-constexpr long kTruncateAtBytes = 20L * 1024 * 1024;
+constexpr long truncate_at_bytes = 20L * 1024 * 1024;
 
 long file_size(const std::wstring& path) {
     std::FILE* file = platform::open_file(path, "rb");
@@ -37,7 +37,7 @@ std::FILE* Output2FILE::logFile() {
     if (folder.empty())
         return nullptr;
     std::wstring path = platform::join_path(folder, L"sceneapi.log");
-    stream_ = platform::open_file(path, file_size(path) >= kTruncateAtBytes ? "w" : "a");
+    stream_ = platform::open_file(path, file_size(path) >= truncate_at_bytes ? "w" : "a");
     if (!stream_) {
         std::cerr << "could not open log file:" << std::endl;
         std::perror("opening log");

@@ -48,10 +48,10 @@ protected:
 
 namespace fs = std::filesystem;
 
-constexpr const char* kOldScene = "// the scene exported yesterday\n";
+constexpr const char* old_scene = "// the scene exported yesterday\n";
 
 void write_old_scene(const fs::path& path) {
-    std::ofstream(path, std::ios::binary) << kOldScene;
+    std::ofstream(path, std::ios::binary) << old_scene;
 }
 
 std::set<std::string> names_in(const fs::path& folder) {
@@ -119,7 +119,7 @@ TEST_F(ExportFaults, FailedExportKeepsTheOldFileAndLeavesNoTemporaryFile) {
             EXPECT_EQ(c.error, nullptr);
         }
         testing::internal::GetCapturedStderr();
-        EXPECT_EQ(nimbrel_test::read_file(target), kOldScene);
+        EXPECT_EQ(nimbrel_test::read_file(target), old_scene);
         EXPECT_EQ(names_in(folder), std::set<std::string>{"scene.nbs"});
     }
     if (!skipped.empty())
@@ -201,9 +201,9 @@ TEST_F(ExportFaults, HostileGeometryIsWrittenToTheEnd) {
 
 // Each level of an assembly is a recursion of the traversal and of the emission.
 TEST_F(ExportFaults, AssemblyNestedThreeHundredLevelsDeep) {
-    constexpr int kLevels = 300;
+    constexpr int levels = 300;
     Ptr<SimComponent> parent = design->root_;
-    for (int level = 0; level < kLevels; ++level) {
+    for (int level = 0; level < levels; ++level) {
         Ptr<SimComponent> child = design->add_component("Level " + std::to_string(level));
         parent->add_occurrence(child);
         parent = child;
@@ -216,20 +216,21 @@ TEST_F(ExportFaults, AssemblyNestedThreeHundredLevelsDeep) {
 }
 
 TEST_F(ExportFaults, MillionFaceBody) {
-    constexpr int kFaces = 1'000'000;
+    constexpr int face_count = 1'000'000;
     std::vector<float> coordinates;
     std::vector<int> indices;
     // A strip of triangles over a row of vertices: every triangle shares an edge with the next.
-    for (int k = 0; k < kFaces + 2; ++k) {
+    for (int k = 0; k < face_count + 2; ++k) {
         coordinates.insert(coordinates.end(), {float(k), float(k % 2), 0});
     }
-    for (int k = 0; k < kFaces; ++k)
+    for (int k = 0; k < face_count; ++k)
         indices.insert(indices.end(), {k, k + 1, k + 2});
     design->root_->add_body("Huge")->add_face()->add_mesh(coordinates, {}, {}, indices);
 
     const std::string scene = export_to();
-    const std::string last_triangle = std::to_string(kFaces - 1) + "," + std::to_string(kFaces) +
-                                      "," + std::to_string(kFaces + 1) + " ]";
+    const std::string last_triangle = std::to_string(face_count - 1) + "," +
+                                      std::to_string(face_count) + "," +
+                                      std::to_string(face_count + 1) + " ]";
     EXPECT_NE(scene.find(last_triangle), std::string::npos);
     EXPECT_EQ(count_of(scene, "#error"), 0u);
     EXPECT_TRUE(scene.ends_with("}\n"));

@@ -28,7 +28,7 @@ TEST(AddinLifecycle, StopReleasesTheLiveLibraryAndItsLoader) {
     ASSERT_TRUE(loaded) << loaded.reason();
     platform::Library held = std::move(*loaded);
     auto counters =
-        reinterpret_cast<LiveModuleCountersExport>(held.symbol(kLiveModuleCountersExport))();
+        reinterpret_cast<LiveModuleCountersExport>(held.symbol(live_module_counters_export))();
 
     for (int cycle = 1; cycle <= 2; ++cycle) {
         SCOPED_TRACE(cycle);

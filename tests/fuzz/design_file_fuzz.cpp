@@ -25,13 +25,13 @@ double expanded_groups(const SimComponent& component, std::map<const SimComponen
 /// A few hundred bytes can place a component ten times in each of ten levels; such a design is
 /// valid and merely slow, so it is loaded but not exported.
 bool small_enough_to_export(const adsk::sim::SimDocument& document) {
-    constexpr double kMostGroups = 20000;
+    constexpr double most_groups = 20000;
     std::map<const SimComponent*, double> seen;
     double groups = 0;
     for (const auto& product : document.products_->items)
         if (auto* design = dynamic_cast<adsk::sim::SimDesign*>(product.get()))
             groups += expanded_groups(*design->root_, seen);
-    return groups <= kMostGroups;
+    return groups <= most_groups;
 }
 
 } // namespace

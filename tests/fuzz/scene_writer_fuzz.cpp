@@ -19,7 +19,7 @@ namespace {
 namespace code = qor::value_code;
 
 /// Every described code, and one beyond them that writes nothing.
-constexpr size_t kCodeCount = std::size(code::descriptions) + 1;
+constexpr size_t code_count = std::size(code::descriptions) + 1;
 
 int code_at(size_t index) {
     return index < std::size(code::descriptions) ? code::descriptions[index].code : 0x2000;
@@ -46,7 +46,7 @@ public:
 private:
     int type_code() {
         uint8_t pick = in_.byte();
-        int scalar = pick < 0xF0 ? code_at(pick % kCodeCount) : in_.raw<int>();
+        int scalar = pick < 0xF0 ? code_at(pick % code_count) : in_.raw<int>();
         return in_.byte() & 1 ? scalar | code::array : scalar;
     }
 
@@ -99,7 +99,7 @@ private:
     /// One of the writer's own shader texts, or null. A text placed into itself doubles, so the
     /// placements are capped to keep the output of one input small.
     qor::shader_text shader_handle() {
-        if (shaders_.empty() || ++placements_ > kMostPlacements)
+        if (shaders_.empty() || ++placements_ > most_placements)
             return nullptr;
         return shaders_[in_.byte() % shaders_.size()];
     }
@@ -351,7 +351,7 @@ private:
     std::deque<std::vector<uint8_t>> buffers_;
     std::deque<qor::array_value> arrays_;
     std::vector<qor::shader_text> shaders_;
-    static constexpr int kMostPlacements = 12;
+    static constexpr int most_placements = 12;
     int placements_ = 0;
 };
 

@@ -10,13 +10,13 @@ namespace nimbrel_test {
 namespace {
 
 // Handle values are multiples of 4; a test process holds far fewer than this.
-constexpr uintptr_t kHighestProbedHandle = 1 << 14;
+constexpr uintptr_t highest_probed_handle = 1 << 14;
 
 /// The system's handle count is not available everywhere, so valid handles are probed one by one.
 std::vector<uintptr_t> open_handles() {
     std::vector<uintptr_t> handles;
     DWORD flags = 0;
-    for (uintptr_t value = 4; value <= kHighestProbedHandle; value += 4)
+    for (uintptr_t value = 4; value <= highest_probed_handle; value += 4)
         if (::GetHandleInformation(HANDLE(value), &flags))
             handles.push_back(value);
     return handles;

@@ -27,7 +27,7 @@ struct Selection {
     int major_version;
 };
 
-const Selection kSelections[] = {
+const Selection selections[] = {
     // The greater version wins across hives; on equal versions the current user's hive.
     {"hive_selection.reg", 5, 20, L"machine 9", 9},
     {"hive_selection.reg", 5, 8, L"user 8", 8},
@@ -46,7 +46,7 @@ const Selection kSelections[] = {
 };
 
 TEST(InstallRegistry, SelectsAnInstallationForTheRange) {
-    for (const Selection& c : kSelections) {
+    for (const Selection& c : selections) {
         SCOPED_TRACE(std::string(c.fixture) + " range " + std::to_string(c.min_version) + ".." +
                      std::to_string(c.max_version));
         // A registry of its own per case, so that no case sees what another left behind.

@@ -112,7 +112,7 @@ TEST_F(LiveLibraryFaults, LibraryForAnotherMachineGivesWayToTheOneThatFits) {
     fs::copy_file(TEST_LIVE_MODULE, bin / "qornimbrellive6_64.so");
     qor::qorQuery_api* query = qor::qor_get_query_api(8, 8);
     ASSERT_TRUE(query);
-    EXPECT_STREQ(query->instance_list(), kLiveModuleInstanceList);
+    EXPECT_STREQ(query->instance_list(), live_module_instance_list);
 }
 
 // A relative path would name whatever the host's current folder holds; here that folder holds a

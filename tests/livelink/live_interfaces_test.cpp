@@ -6,12 +6,12 @@
 
 namespace {
 
-using nimbrel_test::kDestructorSlots;
+using nimbrel_test::destructor_slots;
 using nimbrel_test::slot_of;
 
 TEST(LiveInterfaces, RootSlotsFollowTheDestructor) {
-    EXPECT_EQ(slot_of(&qor::qorLive::scene_api), kDestructorSlots + 0);
-    EXPECT_EQ(slot_of(&qor::qorLive::query_api), kDestructorSlots + 1);
+    EXPECT_EQ(slot_of(&qor::qorLive::scene_api), destructor_slots + 0);
+    EXPECT_EQ(slot_of(&qor::qorLive::query_api), destructor_slots + 1);
 }
 
 TEST(LiveInterfaces, QuerySlots) {

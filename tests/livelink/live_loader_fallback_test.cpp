@@ -17,7 +17,7 @@ TEST(LiveLoader, FallsBackToTheFolderOfItsOwnModule) {
     std::filesystem::create_directories(scratch.path() / "bin 8");
     qor::qorQuery_api* query = qor::qor_get_query_api(8, 8);
     ASSERT_TRUE(query);
-    EXPECT_STREQ(query->instance_list(), kLiveModuleInstanceList);
+    EXPECT_STREQ(query->instance_list(), live_module_instance_list);
     qor::qor_release_live();
 }
 

@@ -62,7 +62,7 @@ protected:
             return nullptr;
         held.push_back(std::move(*loaded));
         auto counters = reinterpret_cast<LiveModuleCountersExport>(
-            held.back().symbol(kLiveModuleCountersExport));
+            held.back().symbol(live_module_counters_export));
         return counters ? counters() : nullptr;
     }
 
@@ -78,7 +78,7 @@ TEST_F(LiveLoaderTest, LoadsOnceAndReusesTheLibraryUntilReleased) {
 
     qor::qorQuery_api* query = qor::qor_get_query_api(7, 8);
     ASSERT_TRUE(query);
-    EXPECT_STREQ(query->instance_list(), kLiveModuleInstanceList);
+    EXPECT_STREQ(query->instance_list(), live_module_instance_list);
     EXPECT_EQ(counters->initialized, 1);
 
     // Later requests neither search the registry nor look at their range again.

@@ -9,7 +9,7 @@ LiveModuleCounters counters = {};
 
 class TestQuery final : public qor::qorQuery_api {
 public:
-    const char* instance_list() override { return kLiveModuleInstanceList; }
+    const char* instance_list() override { return live_module_instance_list; }
     bool attach_process(int64_t) override { return false; }
     void reserved_op3() override {}
     void detach_process() override {}

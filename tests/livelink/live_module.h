@@ -7,5 +7,5 @@ struct LiveModuleCounters {
 };
 
 using LiveModuleCountersExport = const LiveModuleCounters* (*)();
-inline constexpr char kLiveModuleCountersExport[] = "test_live_module_counters";
-inline constexpr char kLiveModuleInstanceList[] = "<test live module/>";
+inline constexpr char live_module_counters_export[] = "test_live_module_counters";
+inline constexpr char live_module_instance_list[] = "<test live module/>";

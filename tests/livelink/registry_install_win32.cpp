@@ -17,8 +17,8 @@
 namespace nimbrel_test {
 namespace {
 
-const std::string kUserHive = "HKEY_CURRENT_USER";
-const std::string kMachineHive = "HKEY_LOCAL_MACHINE";
+const std::string user_hive = "HKEY_CURRENT_USER";
+const std::string machine_hive = "HKEY_LOCAL_MACHINE";
 
 std::string sandbox_key() {
     return "Software\\NimbrelTests\\" + std::to_string(::GetCurrentProcessId());
@@ -51,15 +51,15 @@ void reset_sandbox() {
 
 /// `text` with every key of either hive moved below the sandbox.
 std::string sandboxed(const std::string& text) {
-    const std::string sandbox = kUserHive + "\\" + sandbox_key();
+    const std::string sandbox = user_hive + "\\" + sandbox_key();
     std::istringstream in(text);
     std::ostringstream out;
     for (std::string line; std::getline(in, line);) {
         size_t hive = line.rfind("[-", 0) == 0 ? 2 : line.rfind("[", 0) == 0 ? 1 : 0;
-        if (hive && line.compare(hive, kUserHive.size(), kUserHive) == 0)
-            line.replace(hive, kUserHive.size(), sandbox + "\\HKCU");
-        else if (hive && line.compare(hive, kMachineHive.size(), kMachineHive) == 0)
-            line.replace(hive, kMachineHive.size(), sandbox + "\\HKLM");
+        if (hive && line.compare(hive, user_hive.size(), user_hive) == 0)
+            line.replace(hive, user_hive.size(), sandbox + "\\HKCU");
+        else if (hive && line.compare(hive, machine_hive.size(), machine_hive) == 0)
+            line.replace(hive, machine_hive.size(), sandbox + "\\HKLM");
         out << line << '\n';
     }
     return out.str();

@@ -22,14 +22,14 @@ std::string instances(std::initializer_list<std::string> elements) {
     return text + "</instances>";
 }
 
-const std::string kEmptyScene = "<scene_info><scene><modelsets/></scene></scene_info>";
+const std::string empty_scene = "<scene_info><scene><modelsets/></scene></scene_info>";
 
 std::string scene_holding(const std::string& model_sets) {
     return "<scene_info><scene><modelsets>" + model_sets + "</modelsets></scene></scene_info>";
 }
 
-const std::string kSceneWithDoc = scene_holding("<modelset name=\"Doc\"/>");
-const std::string kSceneWithOther = scene_holding("<modelset name=\"Other\"/>");
+const std::string scene_with_doc = scene_holding("<modelset name=\"Doc\"/>");
+const std::string scene_with_other = scene_holding("<modelset name=\"Other\"/>");
 
 struct ConnectionCase {
     std::string name;
@@ -77,7 +77,7 @@ TEST_P(Connection, ChoosesAndConnects) {
     EXPECT_EQ(factory.chosen_process_id() != 0, reached_reported_port);
 }
 
-constexpr char kNoPort[] = "Could not connect on any known port. Please check your Nimbrel "
+constexpr char no_port[] = "Could not connect on any known port. Please check your Nimbrel "
                            "installation and Live Link settings.";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConnectionCase{
             .name = "NamedSceneWinsOverEmptyScene",
             .instance_lists = {instances({instance(7, 11, 101), instance(7, 12, 102)})},
-            .scenes = {{11, kEmptyScene}, {12, kSceneWithDoc}},
+            .scenes = {{11, empty_scene}, {12, scene_with_doc}},
             .accepting_ports = {102},
             .expected_calls = "scene_api(7, 8)\nid(1)\nquery_api(7, 8)\ninstance_list()\n"
                               "attach_process(11) -> true\nscene_info()\ndetach_process()\n"
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
             .name = "HigherVersionThenEarlierWinsAmongNamed",
             .instance_lists = {instances({instance(7, 11, 101), instance(8, 12, 102),
                                           instance(8, 13, 103)})},
-            .scenes = {{11, kSceneWithDoc}, {12, kSceneWithDoc}, {13, kSceneWithDoc}},
+            .scenes = {{11, scene_with_doc}, {12, scene_with_doc}, {13, scene_with_doc}},
             .accepting_ports = {101, 102, 103},
             .expected_calls = "scene_api(7, 8)\nid(1)\nquery_api(7, 8)\ninstance_list()\n"
                               "attach_process(11) -> true\nscene_info()\ndetach_process()\n"
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConnectionCase{
             .name = "NameBelowSearchDepthDoesNotMatch",
             .instance_lists = {instances({instance(6, 11, 101), instance(6, 12, 102)})},
-            .scenes = {{11, kSceneWithDoc},
+            .scenes = {{11, scene_with_doc},
                        {12, "<scene_info><scene><modelsets name=\"Doc\"/></scene></scene_info>"}},
             .accepting_ports = {101, 102},
             .expected_calls = "scene_api(5, 8)\nid(1)\nquery_api(5, 8)\ninstance_list()\n"
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
             .name = "OthersRunningButNoneQualifiesStartsOne",
             .instance_lists = {instances({instance(7, 11, 101)}),
                                instances({instance(7, 11, 101), instance(7, 12, 102)})},
-            .scenes = {{11, kSceneWithOther}, {12, kEmptyScene}},
+            .scenes = {{11, scene_with_other}, {12, empty_scene}},
             .accepting_ports = {101, 102},
             .expected_calls = "scene_api(7, 8)\nid(1)\nquery_api(7, 8)\ninstance_list()\n"
                               "attach_process(11) -> true\nscene_info()\ndetach_process()\n"
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConnectionCase{
             .name = "AcceptAnyTakesABusyRenderer",
             .instance_lists = {instances({instance(7, 11, 101)})},
-            .scenes = {{11, kSceneWithOther}},
+            .scenes = {{11, scene_with_other}},
             .accepting_ports = {101},
             .expected_calls = "scene_api(7, 8)\nid(1)\nquery_api(7, 8)\ninstance_list()\n"
                               "attach_process(11) -> true\nscene_info()\ndetach_process()\n"
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConnectionCase{
             .name = "VersionsOutsideTheRangeAreNotAttached",
             .instance_lists = {instances({instance(6, 11, 101), instance(9, 12, 102)})},
-            .scenes = {{11, kEmptyScene}, {12, kEmptyScene}},
+            .scenes = {{11, empty_scene}, {12, empty_scene}},
             .accepting_ports = {101, 102},
             .expected_calls = "scene_api(7, 8)\nid(1)\nquery_api(7, 8)\ninstance_list()\n"
                               "launch(7, 8) -> false\n",
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConnectionCase{
             .name = "PortZeroScansTheConfiguredRange",
             .instance_lists = {instances({instance(7, 11, 0)})},
-            .scenes = {{11, kEmptyScene}},
+            .scenes = {{11, empty_scene}},
             .accepting_ports = {5002},
             .expected_calls = "scene_api(7, 8)\nid(1)\nquery_api(7, 8)\ninstance_list()\n"
                               "attach_process(11) -> true\nscene_info()\ndetach_process()\n"
@@ -194,26 +194,26 @@ INSTANTIATE_TEST_SUITE_P(
         ConnectionCase{
             .name = "ScanStopsAtTheHighestPort",
             .instance_lists = {instances({instance(7, 11, 0)})},
-            .scenes = {{11, kEmptyScene}},
+            .scenes = {{11, empty_scene}},
             .expected_calls = "scene_api(7, 8)\nid(1)\nquery_api(7, 8)\ninstance_list()\n"
                               "attach_process(11) -> true\nscene_info()\ndetach_process()\n"
                               "live_link_ports(5, 20)\n"
                               "connect(127.0.0.1, 65534, 1) -> false\n"
                               "connect(127.0.0.1, 65535, 1) -> false\n",
             .connected = false,
-            .reason = kNoPort,
+            .reason = no_port,
             .ports = {0, 65534, 2147483647}},
         ConnectionCase{
             .name = "ScanStartsAtTheLowestPort",
             .instance_lists = {instances({instance(7, 11, 0)})},
-            .scenes = {{11, kEmptyScene}},
+            .scenes = {{11, empty_scene}},
             .expected_calls = "scene_api(7, 8)\nid(1)\nquery_api(7, 8)\ninstance_list()\n"
                               "attach_process(11) -> true\nscene_info()\ndetach_process()\n"
                               "live_link_ports(5, 20)\n"
                               "connect(127.0.0.1, 1, 1) -> false\n"
                               "connect(127.0.0.1, 2, 1) -> false\n",
             .connected = false,
-            .reason = kNoPort,
+            .reason = no_port,
             .ports = {0, -1, 2}},
         ConnectionCase{
             .name = "StartedRendererNeverListedEndsInTheScan",
@@ -224,27 +224,27 @@ INSTANTIATE_TEST_SUITE_P(
                               "instance_list()\npause(250)\n"
                               "live_link_ports(5, 20)\nconnect(127.0.0.1, 5000, 1) -> false\n",
             .connected = false,
-            .reason = kNoPort,
+            .reason = no_port,
             .ports = {0, 5000, 5000}},
         ConnectionCase{
             .name = "WithoutLastPortNoPortIsTried",
             .instance_lists = {instances({instance(7, 11, -1)})},
-            .scenes = {{11, kEmptyScene}},
+            .scenes = {{11, empty_scene}},
             .expected_calls = "scene_api(7, 8)\nid(1)\nquery_api(7, 8)\ninstance_list()\n"
                               "attach_process(11) -> true\nscene_info()\ndetach_process()\n"
                               "live_link_ports(5, 20)\n",
             .connected = false,
-            .reason = kNoPort,
+            .reason = no_port,
             .ports = {-1, 5000, -1}},
         ConnectionCase{
             .name = "RefusedReportedPortIsNotScanned",
             .instance_lists = {instances({instance(7, 11, 101)})},
-            .scenes = {{11, kEmptyScene}},
+            .scenes = {{11, empty_scene}},
             .expected_calls = "scene_api(7, 8)\nid(1)\nquery_api(7, 8)\ninstance_list()\n"
                               "attach_process(11) -> true\nscene_info()\ndetach_process()\n"
                               "connect(localhost, 101, 4) -> false\n",
             .connected = false,
-            .reason = kNoPort,
+            .reason = no_port,
             .ports = {0, 101, 101}},
         ConnectionCase{
             .name = "MalformedInstanceListsMeanNoRenderer",
@@ -253,14 +253,14 @@ INSTANTIATE_TEST_SUITE_P(
                                           "<livelink_port>101</livelink_port></instance>",
                                           "<instance><version_major>7</version_major><process_id/>"
                                           "<livelink_port>102</livelink_port></instance>"})},
-            .scenes = {{0, kEmptyScene}},
+            .scenes = {{0, empty_scene}},
             .expected_calls = "scene_api(7, 8)\nid(1)\nquery_api(7, 8)\ninstance_list()\n"
                               "launch(7, 8) -> true\n"
                               "instance_list()\npause(250)\ninstance_list()\npause(250)\n"
                               "instance_list()\npause(250)\n"
                               "live_link_ports(5, 20)\n",
             .connected = false,
-            .reason = kNoPort},
+            .reason = no_port},
         ConnectionCase{
             .name = "MalformedOrRootlessSceneMeansNoScene",
             .instance_lists = {instances({instance(7, 11, 101), instance(7, 12, 102)})},
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"<instance><nested><version_major> +7xyz</version_major></nested>"
                  "<process_id>99999999999</process_id><livelink_port>101 </livelink_port>"
                  "</instance>"})},
-            .scenes = {{2147483647, kEmptyScene}},
+            .scenes = {{2147483647, empty_scene}},
             .accepting_ports = {101},
             .expected_calls = "scene_api(7, 8)\nid(1)\nquery_api(7, 8)\ninstance_list()\n"
                               "attach_process(2147483647) -> true\nscene_info()\n"
@@ -317,7 +317,7 @@ TEST(RepeatLinkFactory, ReportsWhatTheLoaderCouldNotGive) {
 TEST(RepeatLinkFactory, ConnectsOnceAndDisconnectsWhenDestroyed) {
     CallLog log;
     LinkSceneApi scene(log, {101});
-    ScriptedQueryApi query(log, {instances({instance(7, 11, 101)})}, {{11, kEmptyScene}});
+    ScriptedQueryApi query(log, {instances({instance(7, 11, 101)})}, {{11, empty_scene}});
     FakeLiveLink services(log, &scene, &query, true, {});
     {
         qor::RepeatLinkFactory factory(services, 20, 1000);
@@ -339,7 +339,7 @@ TEST(RepeatLinkFactory, FinishTellsWhetherTheRendererConfirmed) {
         CallLog log;
         LinkSceneApi scene(log, {101});
         scene.confirms = confirms;
-        ScriptedQueryApi query(log, {instances({instance(7, 11, 101)})}, {{11, kEmptyScene}});
+        ScriptedQueryApi query(log, {instances({instance(7, 11, 101)})}, {{11, empty_scene}});
         FakeLiveLink services(log, &scene, &query, true, {});
         qor::RepeatLinkFactory factory(services, 20, 1000);
         factory.set_version_range(7, 8);
@@ -365,7 +365,7 @@ TEST(RepeatLinkFactory, RetriesTheWholeProcedureAfterAFailure) {
     CallLog log;
     LinkSceneApi scene(log, {101});
     ScriptedQueryApi query(log, {std::nullopt, instances({instance(7, 11, 101)})},
-                           {{11, kEmptyScene}});
+                           {{11, empty_scene}});
     FakeLiveLink services(log, &scene, &query, false, {});
     qor::RepeatLinkFactory factory(services, 20, 1000);
     factory.set_version_range(7, 8);

@@ -65,22 +65,22 @@ protected:
     NoRendererStarts services_;
 };
 
-constexpr char kNoPort[] = "Failed to connect. Could not connect on any known port. Please check "
+constexpr char no_port[] = "Failed to connect. Could not connect on any known port. Please check "
                            "your Nimbrel installation and Live Link settings.";
 
 // Refused connections on loopback come back at once, so even thousands of ports are a short scan.
 TEST_F(LiveLinkFaults, NoListenerOnAnyConfiguredPort) {
-    constexpr unsigned kFirst = 21000;
+    constexpr unsigned first_port = 21000;
     for (unsigned count : {1u, 5000u}) {
         SCOPED_TRACE(std::to_string(count) + " ports");
-        for (unsigned port = kFirst; port < kFirst + count; ++port)
+        for (unsigned port = first_port; port < first_port + count; ++port)
             if (platform::Socket::connect("127.0.0.1", port, 1000))
                 GTEST_SKIP() << "something listens on port " << port;
-        configure_ports(kFirst, kFirst + count - 1);
+        configure_ports(first_port, first_port + count - 1);
         qor::RepeatLinkFactory factory(services_, 2, 0);
         factory.set_version_range(7, 8);
         EXPECT_EQ(factory.api(), nullptr);
-        EXPECT_EQ(factory.error_message(), kNoPort);
+        EXPECT_EQ(factory.error_message(), no_port);
     }
 }
 

@@ -21,7 +21,7 @@ using nimbrel_test::read_file;
 
 // The log file is opened once per process, so every case that writes runs in a child process
 // (a death test that exits normally) and the parent only reads what the child left.
-const auto kExitsCleanly = testing::ExitedWithCode(0);
+const auto exits_cleanly = testing::ExitedWithCode(0);
 
 // The log's folder as the loader finds it for the log; every process of this test starts so.
 const bool loader_log_folder = (logging::Output2FILE::find_folder_with(&qor::log_folder), true);
@@ -64,7 +64,7 @@ std::string without_time_stamps(const std::string& log) {
     return std::regex_replace(log, std::regex(R"( - \d\d:\d\d:\d\d\.\d\d\d )"), " - T ");
 }
 
-const int kFirstLogLine = __LINE__ + 2;
+const int first_log_line = __LINE__ + 2;
 void log_every_level() {
     SCENEAPI_LOG(LogLevel::Error) << "error " << 42;
     SCENEAPI_LOG(LogLevel::Warning) << "warning";
@@ -85,13 +85,14 @@ TEST(Log, LineLayoutAtEveryLevel) {
             log_every_level();
             std::exit(0);
         },
-        kExitsCleanly, "^$");
+        exits_cleanly, "^$");
     std::string expected;
     const char* lines[] = {"ERROR:  error 42", "WARNING:  warning", "INFO:  info",
                            "DEBUG:  debug",    "DEBUG1:  debug1",   "DEBUG2:  debug2",
                            "DEBUG3:  debug3",  "DEBUG4:  debug4 0"};
     for (int i = 0; i < 8; ++i)
-        expected += "log_test.cpp:" + std::to_string(kFirstLogLine + i) + " - T " + lines[i] + "\n";
+        expected +=
+            "log_test.cpp:" + std::to_string(first_log_line + i) + " - T " + lines[i] + "\n";
     EXPECT_EQ(without_time_stamps(with_plain_line_ends(read_file(log_path(scratch)))), expected);
 }
 
@@ -111,7 +112,7 @@ TEST_P(LogFileOfSize, IsTruncatedFrom20MiBAndAppendedToBelow) {
             SCENEAPI_LOG(LogLevel::Info) << "new";
             std::exit(0);
         },
-        kExitsCleanly, "^$");
+        exits_cleanly, "^$");
     std::string text = read_file(log);
     const size_t line_start = text.rfind("log_test.cpp:");
     ASSERT_NE(line_start, std::string::npos) << "no line was logged";
@@ -137,7 +138,7 @@ TEST(Log, SilentWithoutAnInstallation) {
             SCENEAPI_LOG(LogLevel::Error) << "lost";
             std::exit(logging::Output2FILE::logFile() ? 1 : 0);
         },
-        kExitsCleanly, "^$");
+        exits_cleanly, "^$");
     EXPECT_TRUE(fs::is_empty(scratch.path()));
 }
 
@@ -150,7 +151,7 @@ TEST(Log, SilentWithoutAFolderFinder) {
             SCENEAPI_LOG(LogLevel::Error) << "lost";
             std::exit(logging::Output2FILE::logFile() ? 1 : 0);
         },
-        kExitsCleanly, "^$");
+        exits_cleanly, "^$");
     EXPECT_FALSE(fs::exists(log_path(scratch)));
 }
 
@@ -169,7 +170,7 @@ TEST(Log, UnopenableFileIsReportedOnStandardErrorByEachStatement) {
             SCENEAPI_LOG(LogLevel::Error) << "second";
             std::exit(0);
         },
-        kExitsCleanly, "^" + report + report + "$");
+        exits_cleanly, "^" + report + report + "$");
 }
 
 TEST(Log, TimeStampCountsMillisecondsFromTheFirstOne) {

@@ -14,7 +14,7 @@ namespace {
 using platform::RegistryHive;
 using platform::RegistryKey;
 
-const char* const kValues = R"(Windows Registry Editor Version 5.00
+const char* const registry_text = R"(Windows Registry Editor Version 5.00
 
 ; every kind of value
 [HKEY_CURRENT_USER\Software\Test\Values]
@@ -42,7 +42,7 @@ const char* const kValues = R"(Windows Registry Editor Version 5.00
 
 class RegistryExportTest : public testing::Test {
 protected:
-    void SetUp() override { nimbrel_test::use_registry_text(kValues, scratch.path()); }
+    void SetUp() override { nimbrel_test::use_registry_text(registry_text, scratch.path()); }
     RegistryKey open(RegistryHive hive, const std::wstring& path) {
         auto key = RegistryKey::open(hive, path);
         EXPECT_TRUE(key);

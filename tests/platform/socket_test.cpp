@@ -10,7 +10,7 @@ namespace {
 using platform::Socket;
 using platform::SocketWriteStream;
 
-constexpr int kWaitMs = 5000;
+constexpr int wait_ms = 5000;
 
 struct Connection {
     Socket listener;
@@ -18,14 +18,14 @@ struct Connection {
     Socket server;
 };
 
-Connection connect_pair(int send_timeout_ms = kWaitMs) {
+Connection connect_pair(int send_timeout_ms = wait_ms) {
     Connection c;
     c.listener = Socket::listen_loopback(0);
     EXPECT_TRUE(c.listener);
     EXPECT_GT(c.listener.local_port(), 0u);
     c.client = Socket::connect("localhost", c.listener.local_port(), send_timeout_ms);
     EXPECT_TRUE(c.client);
-    c.server = c.listener.accept(kWaitMs);
+    c.server = c.listener.accept(wait_ms);
     EXPECT_TRUE(c.server);
     return c;
 }
@@ -33,7 +33,7 @@ Connection connect_pair(int send_timeout_ms = kWaitMs) {
 std::string receive_all(Socket& socket) {
     std::string bytes;
     char buffer[4096];
-    for (long count; (count = socket.receive(buffer, sizeof buffer, kWaitMs)) > 0;)
+    for (long count; (count = socket.receive(buffer, sizeof buffer, wait_ms)) > 0;)
         bytes.append(buffer, size_t(count));
     return bytes;
 }
@@ -46,13 +46,13 @@ TEST(Socket, CarriesBytesBothWaysUntilShutdown) {
     // The way back stays open after the client's shutdown.
     ASSERT_TRUE(c.server.send_all("k", 1));
     char answer = 0;
-    EXPECT_EQ(c.client.receive(&answer, 1, kWaitMs), 1);
+    EXPECT_EQ(c.client.receive(&answer, 1, wait_ms), 1);
     EXPECT_EQ(answer, 'k');
 }
 
 TEST(Socket, NothingListeningMeansNoConnection) {
     unsigned port = Socket::listen_loopback(0).local_port();
-    EXPECT_FALSE(Socket::connect("127.0.0.1", port, kWaitMs));
+    EXPECT_FALSE(Socket::connect("127.0.0.1", port, wait_ms));
 }
 
 TEST(Socket, AcceptAndReceiveGiveUpAfterTheirTimeout) {

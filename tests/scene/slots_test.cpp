@@ -10,11 +10,11 @@
 
 namespace {
 
-using nimbrel_test::kDestructorSlots;
+using nimbrel_test::destructor_slots;
 using nimbrel_test::slot_of;
 
 // emit, define and is_defined come first, then the destructor.
-constexpr size_t first_own_slot = 3 + kDestructorSlots;
+constexpr size_t first_own_slot = 3 + destructor_slots;
 
 TEST(Slots, SceneClassesAddTheirOperationsAfterTheNodeDestructor) {
     const size_t geometry_slots[] = {

@@ -11,7 +11,7 @@
 
 namespace {
 
-using nimbrel_test::kDestructorSlots;
+using nimbrel_test::destructor_slots;
 using nimbrel_test::slot_of;
 using qor::qorScene_api;
 using qor::qorSceneapi_oo;
@@ -88,14 +88,14 @@ TEST(Slots, SceneApiOperationsFollowTheDestructorInOrder) {
     };
     ASSERT_EQ(std::size(slots), 67u);
     for (size_t k = 0; k < std::size(slots); ++k) {
-        EXPECT_EQ(slots[k], kDestructorSlots + k) << "operation " << k + 2;
+        EXPECT_EQ(slots[k], destructor_slots + k) << "operation " << k + 2;
     }
 }
 
 TEST(Slots, FactoryObjectLayerAndNode) {
-    EXPECT_EQ(slot_of(&qor::LightFactory::api), kDestructorSlots + 0);
-    EXPECT_EQ(slot_of(&qor::LightFactory::write_header), kDestructorSlots + 1);
-    EXPECT_EQ(slot_of(&qor::LightFactory::close), kDestructorSlots + 2);
+    EXPECT_EQ(slot_of(&qor::LightFactory::api), destructor_slots + 0);
+    EXPECT_EQ(slot_of(&qor::LightFactory::write_header), destructor_slots + 1);
+    EXPECT_EQ(slot_of(&qor::LightFactory::close), destructor_slots + 2);
 
     using Transform = void (qorSceneapi_oo::*)(const double*);
     using TransformReplacing = void (qorSceneapi_oo::*)(const double*, bool);
@@ -128,7 +128,7 @@ TEST(Slots, FactoryObjectLayerAndNode) {
     };
     ASSERT_EQ(std::size(layer_slots), 25u);
     for (size_t k = 0; k < std::size(layer_slots); ++k) {
-        EXPECT_EQ(layer_slots[k], kDestructorSlots + k) << "operation " << k + 2;
+        EXPECT_EQ(layer_slots[k], destructor_slots + k) << "operation " << k + 2;
     }
 
     // The node's destructor comes last.

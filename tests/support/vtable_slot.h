@@ -17,6 +17,6 @@ template <typename Member> size_t slot_of(Member member) {
 }
 
 /// A virtual destructor fills two slots: the complete and the deleting destructor.
-constexpr size_t kDestructorSlots = 2;
+constexpr size_t destructor_slots = 2;
 
 } // namespace nimbrel_test

@@ -19,9 +19,9 @@ namespace livestub {
 
 namespace {
 
-constexpr char kAnnouncementPrefix[] = "renderer-";
-constexpr char kAnnouncementSuffix[] = ".xml";
-constexpr int kProbeTimeoutMs = 1000;
+constexpr char announcement_prefix[] = "renderer-";
+constexpr char announcement_suffix[] = ".xml";
+constexpr int probe_timeout_ms = 1000;
 
 std::string to_text(const tinyxml2::XMLDocument& document) {
     tinyxml2::XMLPrinter printer;
@@ -49,7 +49,7 @@ std::optional<RendererInfo> parse_announcement(const std::string& text) {
 /// A renderer that died without cleaning up leaves its announcement; its port no longer answers.
 bool answers(const RendererInfo& renderer) {
     return bool(
-        platform::Socket::connect("127.0.0.1", unsigned(renderer.livelink_port), kProbeTimeoutMs));
+        platform::Socket::connect("127.0.0.1", unsigned(renderer.livelink_port), probe_timeout_ms));
 }
 
 /// Absolute in this system's own form, as a real installation registers it: the build's paths
@@ -83,11 +83,11 @@ fs::path state_folder() {
 }
 
 fs::path announcement_path(const fs::path& state, int64_t process_id) {
-    return state / (kAnnouncementPrefix + std::to_string(process_id) + kAnnouncementSuffix);
+    return state / (announcement_prefix + std::to_string(process_id) + announcement_suffix);
 }
 
 fs::path renderer_folder(const fs::path& state, int64_t process_id) {
-    return state / (kAnnouncementPrefix + std::to_string(process_id));
+    return state / (announcement_prefix + std::to_string(process_id));
 }
 
 fs::path scene_info_path(const fs::path& renderer) {
@@ -147,7 +147,7 @@ std::vector<RendererInfo> running_renderers(const fs::path& state) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(state, error)) {
         std::string name = entry.path().filename().string();
-        if (!name.starts_with(kAnnouncementPrefix) || !name.ends_with(kAnnouncementSuffix))
+        if (!name.starts_with(announcement_prefix) || !name.ends_with(announcement_suffix))
             continue;
         std::optional<std::string> text = read_file(entry.path());
         std::optional<RendererInfo> renderer = text ? parse_announcement(*text) : std::nullopt;
@@ -170,7 +170,7 @@ std::optional<ReceivedTransfer> latest_transfer(const fs::path& state) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(state, error)) {
         std::string name = entry.path().filename().string();
-        if (!entry.is_directory() || !name.starts_with(kAnnouncementPrefix))
+        if (!entry.is_directory() || !name.starts_with(announcement_prefix))
             continue;
         int count = transfer_count(entry.path());
         if (count == 0)
@@ -183,7 +183,7 @@ std::optional<ReceivedTransfer> latest_transfer(const fs::path& state) {
         if (!text)
             continue;
         int64_t process_id =
-            std::strtoll(name.c_str() + std::strlen(kAnnouncementPrefix), nullptr, 10);
+            std::strtoll(name.c_str() + std::strlen(announcement_prefix), nullptr, 10);
         latest = ReceivedTransfer{process_id, count, std::move(*text)};
         latest_time = time;
     }

@@ -13,11 +13,11 @@
 namespace {
 
 /// Long enough for a renderer that is busy, short enough that a stalled one cannot hold the host.
-constexpr int kSendTimeoutMs = 10000;
+constexpr int send_timeout_ms = 10000;
 /// How long disconnect waits for the renderer's acknowledgement: a renderer records a transfer in
 /// far less, one that never answers holds the host no longer. NIMBREL_LIVESTUB_ACKNOWLEDGE_MS
 /// overrides it.
-constexpr long kAcknowledgementTimeoutMs = 5000;
+constexpr long acknowledgement_timeout_ms = 5000;
 
 /// Forwards every call to a scene-file writer on the connection; without a connection the writer
 /// has no stream and writes nothing.
@@ -27,7 +27,7 @@ public:
 
     bool connect(const char* host, unsigned port, int) override {
         disconnect();
-        socket_ = platform::Socket::connect(host ? host : "", port, kSendTimeoutMs);
+        socket_ = platform::Socket::connect(host ? host : "", port, send_timeout_ms);
         if (!socket_)
             return false;
         stream_ = std::make_unique<platform::SocketWriteStream>(socket_);
@@ -50,7 +50,7 @@ public:
         // A renderer that did not take the whole stream has nothing to acknowledge.
         char answer = 0;
         const int timeout_ms = int(livestub::environment_number("NIMBREL_LIVESTUB_ACKNOWLEDGE_MS",
-                                                                kAcknowledgementTimeoutMs));
+                                                                acknowledgement_timeout_ms));
         bool acknowledged = sent && socket_.receive(&answer, 1, timeout_ms) == 1 &&
                             answer == livestub::acknowledgement;
         socket_ = platform::Socket();

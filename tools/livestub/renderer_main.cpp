@@ -20,11 +20,11 @@
 
 namespace {
 
-constexpr int kPollMs = 100;
+constexpr int poll_ms = 100;
 /// A sender that goes quiet this long mid-transfer counts as gone; converting a huge body may
 /// take the add-in a while between two calls.
-constexpr int kReceiveTimeoutMs = 300000;
-constexpr int kDefaultMajorVersion = 7;
+constexpr int receive_timeout_ms = 300000;
+constexpr int default_major_version = 7;
 
 /// How the renderer mishandles a connection, as its fault file says at the time it arrives.
 struct Fault {
@@ -61,7 +61,7 @@ std::optional<std::string> receive_transfer(platform::Socket& connection, long d
     std::string bytes;
     std::vector<char> buffer(1 << 16);
     for (;;) {
-        long count = connection.receive(buffer.data(), buffer.size(), kReceiveTimeoutMs);
+        long count = connection.receive(buffer.data(), buffer.size(), receive_timeout_ms);
         if (count == 0)
             return bytes;
         if (count < 0)
@@ -102,9 +102,9 @@ public:
         long idle_ms = 0;
         while (idle_ms < idle_limit_ms &&
                livestub::fs::exists(livestub::announcement_path(state_, info_.process_id))) {
-            platform::Socket connection = listener_.accept(kPollMs);
+            platform::Socket connection = listener_.accept(poll_ms);
             if (!connection) {
-                idle_ms += kPollMs;
+                idle_ms += poll_ms;
                 continue;
             }
             idle_ms = 0;
@@ -171,7 +171,7 @@ int main() {
         std::fprintf(stderr, "livestub_renderer: cannot listen on a loopback port\n");
         return 1;
     }
-    int major_version = kDefaultMajorVersion;
+    int major_version = default_major_version;
     qor::install_registry().bin_folder(major_version, qor::renderer_versions::any_installation.min,
                                        qor::renderer_versions::any_installation.max);
 

@@ -8,10 +8,9 @@ namespace platform {
 
 namespace {
 
-constexpr std::wstring_view kHeader = L"Windows Registry Editor Version 5.00";
-constexpr std::wstring_view kHives[] = {L"HKEY_CURRENT_USER", L"HKEY_LOCAL_MACHINE",
-                                        L"HKEY_CLASSES_ROOT", L"HKEY_USERS",
-                                        L"HKEY_CURRENT_CONFIG"};
+constexpr std::wstring_view header = L"Windows Registry Editor Version 5.00";
+constexpr std::wstring_view hives[] = {L"HKEY_CURRENT_USER", L"HKEY_LOCAL_MACHINE",
+                                       L"HKEY_CLASSES_ROOT", L"HKEY_USERS", L"HKEY_CURRENT_CONFIG"};
 
 std::wstring decode(std::string_view bytes) {
     if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xFE) {
@@ -158,7 +157,7 @@ std::optional<std::vector<uint8_t>> parse_data(std::wstring_view text) {
 
 bool valid_key_path(std::wstring_view path) {
     std::wstring_view hive = path.substr(0, path.find(L'\\'));
-    for (std::wstring_view known : kHives)
+    for (std::wstring_view known : hives)
         if (fold_registry_name(hive) == fold_registry_name(known))
             return true;
     return false;
@@ -196,7 +195,7 @@ public:
             if (content.empty() || content.starts_with(L";"))
                 continue;
             if (!header_seen) {
-                if (content != kHeader)
+                if (content != header)
                     throw Malformed{"the first line must be \"Windows Registry Editor Version "
                                     "5.00\""};
                 header_seen = true;

@@ -77,7 +77,7 @@ bool LiveLoader::load(int min_version, int max_version) {
         return false;
     }
 
-    if (auto initialize = reinterpret_cast<LiveInitialize>(module.symbol(kLiveInitializeExport)))
+    if (auto initialize = reinterpret_cast<LiveInitialize>(module.symbol(live_initialize_export)))
         live = initialize();
     SCENEAPI_LOG(LogLevel::Debug4) << "Nimbrel live: " << static_cast<const void*>(live);
     return live != nullptr;

@@ -16,9 +16,9 @@ using platform::RegistryKey;
 namespace {
 
 // Buffer sizes in UTF-16 units, terminating zero included; a longer value counts as missing.
-constexpr size_t kLongValueUnits = 1024;
-constexpr size_t kPathValueUnits = 260;
-constexpr size_t kPortValueUnits = 256;
+constexpr size_t long_value_units = 1024;
+constexpr size_t path_value_units = 260;
+constexpr size_t port_value_units = 256;
 
 /// A relative path would be resolved against whatever folder the host runs in, where anyone may
 /// have put a file of that name; it counts as missing. Told once per value on standard error, as
@@ -36,7 +36,7 @@ bool is_usable_path(const std::wstring& key_path, const wchar_t* value_name,
 }
 
 std::wstring version_key_path(long long version) {
-    return std::wstring(kQorathBaseKey) + L"Nimbrel " + std::to_wstring(version);
+    return std::wstring(qorath_base_key) + L"Nimbrel " + std::to_wstring(version);
 }
 
 /// The key when it names an executable that can be read and an existing resource folder.
@@ -44,8 +44,8 @@ std::optional<RegistryKey> open_valid_version_key(RegistryHive hive, const std::
     auto key = RegistryKey::open(hive, path);
     if (!key)
         return std::nullopt;
-    auto bin_name = key->read_string(L"BinName", kLongValueUnits);
-    auto resource_folder = key->read_string(L"ResourceFolder", kLongValueUnits);
+    auto bin_name = key->read_string(L"BinName", long_value_units);
+    auto resource_folder = key->read_string(L"ResourceFolder", long_value_units);
     if (!bin_name || !resource_folder || !is_usable_path(path, L"BinName", *bin_name) ||
         !is_usable_path(path, L"ResourceFolder", *resource_folder) ||
         !platform::is_readable_file(*bin_name) || !platform::is_directory(*resource_folder))
@@ -56,25 +56,25 @@ std::optional<RegistryKey> open_valid_version_key(RegistryHive hive, const std::
 /// The first usable of: the active path, the version value, the highest valid version in range.
 std::optional<InstallRegistry::Installation> find_candidate(RegistryHive hive, int min_version,
                                                             int max_version) {
-    auto base = RegistryKey::open(hive, kQorathBaseKey);
+    auto base = RegistryKey::open(hive, qorath_base_key);
     if (!base)
         return std::nullopt;
     auto in_range = [&](int version) { return version >= min_version && version <= max_version; };
 
-    if (auto active_path = base->read_string(L"NimbrelActivePath", kLongValueUnits)) {
+    if (auto active_path = base->read_string(L"NimbrelActivePath", long_value_units)) {
         auto version = version_from_active_path(*active_path);
         if (version && in_range(*version))
             if (auto key = open_valid_version_key(hive, version_key_path(*version)))
                 return InstallRegistry::Installation{std::move(*key), *version};
     }
 
-    if (auto version_name = base->read_string(L"NimbrelVersion", kLongValueUnits)) {
+    if (auto version_name = base->read_string(L"NimbrelVersion", long_value_units)) {
         size_t blank = version_name->find(L' ');
         int version = leading_number(blank == std::wstring::npos
                                          ? std::wstring_view(*version_name)
                                          : std::wstring_view(*version_name).substr(blank + 1));
         if (version >= 1 && in_range(version))
-            if (auto key = open_valid_version_key(hive, kQorathBaseKey + *version_name))
+            if (auto key = open_valid_version_key(hive, qorath_base_key + *version_name))
                 return InstallRegistry::Installation{std::move(*key), version};
     }
 
@@ -117,7 +117,7 @@ std::wstring InstallRegistry::resource_folder(int min_version, int max_version) 
     if (!installation)
         return {};
     // Read with the buffer it was validated with, so that a valid installation is also usable.
-    return installation->key.read_string(L"ResourceFolder", kLongValueUnits).value_or(L"");
+    return installation->key.read_string(L"ResourceFolder", long_value_units).value_or(L"");
 }
 
 std::wstring InstallRegistry::bin_folder(int& major_version, int min_version,
@@ -126,7 +126,7 @@ std::wstring InstallRegistry::bin_folder(int& major_version, int min_version,
     if (!installation)
         return {};
     major_version = installation->major_version;
-    auto folder = installation->key.read_string(L"BinFolder", kPathValueUnits);
+    auto folder = installation->key.read_string(L"BinFolder", path_value_units);
     if (!folder ||
         !is_usable_path(version_key_path(installation->major_version), L"BinFolder", *folder))
         return {};
@@ -138,7 +138,7 @@ std::wstring InstallRegistry::bin_name(int min_version, int max_version) const {
     if (!installation)
         return {};
     // Read with the buffer it was validated with, so that a valid installation can be started.
-    return installation->key.read_string(L"BinName", kLongValueUnits).value_or(L"");
+    return installation->key.read_string(L"BinName", long_value_units).value_or(L"");
 }
 
 int InstallRegistry::live_link_ports(int& first_port, int& last_port, int min_version,
@@ -155,11 +155,11 @@ int InstallRegistry::live_link_ports(int& first_port, int& last_port, int min_ve
         last_port = int(*last);
         return 0;
     }
-    auto first = key.read_string(L"LiveLinkPort", kPortValueUnits);
+    auto first = key.read_string(L"LiveLinkPort", port_value_units);
     if (!first)
         return -2;
     first_port = leading_number(std::wstring_view(*first));
-    auto last = key.read_string(L"LiveLinkMaxPort", kPortValueUnits);
+    auto last = key.read_string(L"LiveLinkMaxPort", port_value_units);
     if (!last)
         return -1;
     last_port = leading_number(std::wstring_view(*last));

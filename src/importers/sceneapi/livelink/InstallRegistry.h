@@ -10,7 +10,7 @@
 namespace qor {
 
 /// Every installation's keys live below this path in one of the two hives.
-inline constexpr wchar_t kQorathBaseKey[] = L"SOFTWARE\\Qorath\\";
+inline constexpr wchar_t qorath_base_key[] = L"SOFTWARE\\Qorath\\";
 
 /// Reads the registry only; every operation opens the keys it needs and closes them before it
 /// returns. Each takes the range of acceptable major versions, both ends inclusive, last.

@@ -16,24 +16,24 @@ namespace qor {
 
 namespace {
 
-constexpr char kNoSceneApi[] =
+constexpr char no_scene_api[] =
     "Could not get a scene api. Please check your Nimbrel installation.\n";
-constexpr char kNoQueryApi[] =
+constexpr char no_query_api[] =
     "Could not get a query api. Please check your Nimbrel installation.\n";
-constexpr char kNoLaunch[] = "Unabled to launch Nimbrel. Please check your Nimbrel installation.";
-constexpr char kNoPort[] = "Could not connect on any known port. Please check your Nimbrel "
+constexpr char no_launch[] = "Unabled to launch Nimbrel. Please check your Nimbrel installation.";
+constexpr char no_port[] = "Could not connect on any known port. Please check your Nimbrel "
                            "installation and Live Link settings.";
-constexpr char kNotConfirmed[] =
+constexpr char not_confirmed[] =
     "The renderer did not confirm that it received the scene, so it may not show the latest "
     "design. Render again to send the changes once more.";
-constexpr char kNotConnected[] = "The scene was not sent: there was no connection.";
+constexpr char not_connected[] = "The scene was not sent: there was no connection.";
 
-constexpr int kLowestPort = 1;
-constexpr int kHighestPort = 65535;
+constexpr int lowest_port = 1;
+constexpr int highest_port = 65535;
 
 /// The live library is told whether a port came from the renderer itself or from a registry scan.
-constexpr int kReportedPortMode = 4;
-constexpr int kScannedPortMode = 1;
+constexpr int reported_port_mode = 4;
+constexpr int scanned_port_mode = 1;
 
 /// The document's first element; null for text that is not well-formed XML.
 const tinyxml2::XMLElement* parse_root(tinyxml2::XMLDocument& document, const char* text) {
@@ -120,7 +120,7 @@ void RepeatLinkFactory::close() {
 
 bool RepeatLinkFactory::finish() {
     if (!scene_api_) {
-        error_message_ = kNotConnected;
+        error_message_ = not_connected;
         return false;
     }
     // The live library answers here whether the renderer took in and acknowledged the stream.
@@ -128,7 +128,7 @@ bool RepeatLinkFactory::finish() {
     services_->release_live();
     scene_api_ = nullptr;
     if (!confirmed)
-        error_message_ = kNotConfirmed;
+        error_message_ = not_confirmed;
     return confirmed;
 }
 
@@ -148,17 +148,17 @@ void RepeatLinkFactory::set_accept_any_instance(bool accept) {
 std::string RepeatLinkFactory::connect() {
     qorScene_api* api = services_->scene_api(min_major_, max_major_);
     if (!api)
-        return kNoSceneApi;
+        return no_scene_api;
     api->id(scene_id_);
     qorQuery_api* query = services_->query_api(min_major_, max_major_);
     if (!query)
-        return kNoQueryApi;
+        return no_query_api;
 
     chosen_process_id_ = 0;
     Instance chosen = find_instance(*query);
     if (chosen.major_version == 0) {
         if (!services_->launch(min_major_, max_major_))
-            return kNoLaunch;
+            return no_launch;
         for (int attempt = 1; attempt < query_attempts_ && chosen.major_version == 0; ++attempt) {
             chosen = find_instance(*query);
             services_->pause(pause_ms_);
@@ -167,10 +167,10 @@ std::string RepeatLinkFactory::connect() {
 
     bool connected =
         chosen.livelink_port > 0
-            ? api->connect("localhost", unsigned(chosen.livelink_port), kReportedPortMode)
+            ? api->connect("localhost", unsigned(chosen.livelink_port), reported_port_mode)
             : connect_to_configured_ports(*api);
     if (!connected)
-        return kNoPort;
+        return no_port;
     chosen_process_id_ = chosen.livelink_port > 0 ? chosen.process_id : 0;
     scene_api_ = api;
     return {};
@@ -187,8 +187,8 @@ bool RepeatLinkFactory::connect_to_configured_ports(qorScene_api& api) {
         return false;
     // Only ports a socket can have: a registry range reaching far past them would otherwise
     // hold the host's thread for hours on connects that cannot succeed.
-    for (int port = std::max(first, kLowestPort); port <= std::min(last, kHighestPort); ++port)
-        if (api.connect("127.0.0.1", unsigned(port), kScannedPortMode))
+    for (int port = std::max(first, lowest_port); port <= std::min(last, highest_port); ++port)
+        if (api.connect("127.0.0.1", unsigned(port), scanned_port_mode))
             return true;
     return false;
 }

@@ -20,7 +20,7 @@ public:
 };
 
 /// The live library's export: no arguments, a new root object or null. Called once per load.
-inline constexpr char kLiveInitializeExport[] = "nimbrel_live_initialize";
+inline constexpr char live_initialize_export[] = "nimbrel_live_initialize";
 using LiveInitialize = qorLive* (*)();
 
 } // namespace qor
