@@ -44,8 +44,8 @@ struct uint128 {
     friend constexpr bool operator>(const uint128& a, const uint128& b) { return b < a; }
     friend constexpr bool operator>=(const uint128& a, const uint128& b) { return !(a < b); }
     friend constexpr uint128 operator+(const uint128& a, const uint128& b) {
-        const uint64_t low = a.low + b.low;
-        return {a.high + b.high + (low < a.low ? 1 : 0), low};
+        const uint64_t low_sum = a.low + b.low;
+        return {a.high + b.high + (low_sum < a.low ? 1 : 0), low_sum};
     }
     friend constexpr uint128 operator-(const uint128& a, const uint128& b) {
         return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low};
