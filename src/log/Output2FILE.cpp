@@ -2,7 +2,9 @@
 
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/unicode.h"
 
+#include <cerrno>
 #include <iostream>
 
 namespace logging {
@@ -10,35 +12,33 @@ namespace logging {
 namespace {
 
 // An older log of this size or more is discarded when the file is first opened.
-constexpr long truncate_at_bytes = 20L * 1024 * 1024;
-
-long file_size(const std::wstring& path) {
-    std::FILE* file = platform::open_file(path, "rb");
-    if (!file)
-        return 0;
-    long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : 0;
-    std::fclose(file);
-    return size;
-}
+constexpr uint64_t truncate_at_bytes = 20ull * 1024 * 1024;
 
 } // namespace
 
 std::FILE* Output2FILE::stream_ = nullptr;
 Output2FILE::FolderFinder Output2FILE::find_folder_ = nullptr;
+bool Output2FILE::refused_ = false;
 
 void Output2FILE::find_folder_with(FolderFinder finder) {
     find_folder_ = finder;
 }
 
 std::FILE* Output2FILE::logFile() {
-    if (stream_)
+    if (stream_ || refused_)
         return stream_;
     std::wstring folder = find_folder_ ? find_folder_() : std::wstring();
     if (folder.empty())
         return nullptr;
     std::wstring path = platform::join_path(folder, L"sceneapi.log");
-    stream_ = platform::open_file(path, file_size(path) >= truncate_at_bytes ? "w" : "a");
-    if (!stream_) {
+    stream_ = platform::open_appending_unlinked(path, truncate_at_bytes);
+    if (!stream_ && errno == ELOOP) {
+        // Whoever may write the resource folder could otherwise have us truncate or fill any file
+        // we may write.
+        refused_ = true;
+        std::cerr << "not logging: the log file is a link: " << platform::utf16_to_utf8(path)
+                  << std::endl;
+    } else if (!stream_) {
         std::cerr << "could not open log file:" << std::endl;
         std::perror("opening log");
     }

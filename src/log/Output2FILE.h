@@ -15,7 +15,8 @@ public:
     static void find_folder_with(FolderFinder finder);
 
     /// The open log file; opened on the first call that finds a folder, null until then and
-    /// without a finder. The file stays open for the rest of the process.
+    /// without a finder. The file stays open for the rest of the process. A log file that is a
+    /// link is never opened, and the process goes on without a log.
     static std::FILE* logFile();
 
     /// Writes `text` unchanged and flushes it; does nothing without a log file.
@@ -24,6 +25,7 @@ public:
 private:
     static std::FILE* stream_;
     static FolderFinder find_folder_;
+    static bool refused_;
 };
 
 } // namespace logging

@@ -1,6 +1,7 @@
 // Files and standard streams by the names the rest of the add-in uses.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -24,6 +25,12 @@ bool replace_file(const std::wstring& from, const std::wstring& to);
 
 /// False when the file could not be deleted.
 bool remove_file(const std::wstring& path);
+
+/// Opens the text file `path` for appending, creating it when missing and emptying it first when
+/// it holds `truncate_from_bytes` or more. A link (a symbolic link, a reparse point, a file with a
+/// second name) is never opened, so whatever it leads to stays untouched: null with errno ELOOP.
+/// Null with errno set on other failures.
+std::FILE* open_appending_unlinked(const std::wstring& path, uint64_t truncate_from_bytes);
 
 /// Hands the process's standard output over to a scene stream: returns a binary write stream on
 /// the original standard output and points standard output at standard error, so that later

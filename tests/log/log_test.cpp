@@ -127,6 +127,44 @@ TEST_P(LogFileOfSize, IsTruncatedFrom20MiBAndAppendedToBelow) {
 INSTANTIATE_TEST_SUITE_P(Log, LogFileOfSize,
                          testing::Values(uintmax_t(20971520), uintmax_t(20971519)));
 
+// Whoever may write the resource folder must not make the log truncate or fill another file: a log
+// file that is a link is left alone, said once on standard error, and nothing is logged.
+enum class LinkKind { symbolic, hard };
+
+class LogFileThatIsALink : public testing::TestWithParam<LinkKind> {};
+
+TEST_P(LogFileThatIsALink, LeavesWhatItLeadsToUntouched) {
+    CaseFolder scratch;
+    nimbrel_test::use_registry_fixture("hive_selection.reg", scratch.path());
+    const fs::path victim = scratch.path() / "precious.dat";
+    { std::ofstream(victim, std::ios::binary) << "precious"; }
+    fs::resize_file(victim, 20971520 + 8); // big enough to be truncated as a log
+    std::error_code error;
+    if (GetParam() == LinkKind::symbolic)
+        fs::create_symlink(victim, log_path(scratch), error);
+    else
+        fs::create_hard_link(victim, log_path(scratch), error);
+    if (error)
+        GTEST_SKIP() << "cannot make the link here: " << error.message();
+    if (GetParam() == LinkKind::hard && fs::hard_link_count(victim) < 2)
+        GTEST_SKIP() << "this system does not count the names of a file";
+    EXPECT_EXIT(
+        {
+            SCENEAPI_LOG(LogLevel::Error) << "first";
+            SCENEAPI_LOG(LogLevel::Error) << "second";
+            std::exit(logging::Output2FILE::logFile() ? 1 : 0);
+        },
+        exits_cleanly, "^not logging: the log file is a link: .*sceneapi.log\r?\n$");
+    EXPECT_EQ(fs::file_size(victim), 20971520u + 8);
+    EXPECT_TRUE(read_file(victim).starts_with("precious"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Log, LogFileThatIsALink,
+                         testing::Values(LinkKind::symbolic, LinkKind::hard),
+                         [](const testing::TestParamInfo<LinkKind>& info) {
+                             return info.param == LinkKind::symbolic ? "Symbolic" : "Hard";
+                         });
+
 TEST(Log, SilentWithoutAnInstallation) {
     CaseFolder scratch;
     nimbrel_test::use_no_registry();

@@ -47,6 +47,35 @@ bool remove_file(const std::wstring& path) {
     return ::unlink(utf16_to_utf8(path).c_str()) == 0;
 }
 
+std::FILE* open_appending_unlinked(const std::wstring& path, uint64_t truncate_from_bytes) {
+    // O_NOFOLLOW refuses a symbolic link in the open itself, so nothing can swap one in between a
+    // check and the open; O_NONBLOCK keeps a pipe of that name from hanging us.
+    const int fd = ::open(
+        utf16_to_utf8(path).c_str(),
+        O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0)
+        return nullptr;
+    struct stat status;
+    int error = 0;
+    if (::fstat(fd, &status) != 0)
+        error = errno;
+    else if (!S_ISREG(status.st_mode))
+        error = EINVAL;
+    else if (status.st_nlink > 1)
+        error = ELOOP;
+    else if (uint64_t(status.st_size) >= truncate_from_bytes && ::ftruncate(fd, 0) != 0)
+        error = errno;
+    std::FILE* stream = nullptr;
+    if (!error && ::fcntl(fd, F_SETFL, O_APPEND) == 0)
+        stream = fdopen(fd, "a");
+    if (!stream) {
+        error = error ? error : errno;
+        ::close(fd);
+        errno = error;
+    }
+    return stream;
+}
+
 std::FILE* take_stdout_as_stream() {
     // Whatever the process already printed belongs before the scene.
     std::fflush(stdout);

@@ -61,6 +61,46 @@ bool remove_file(const std::wstring& path) {
     return DeleteFileW(path.c_str()) != 0;
 }
 
+std::FILE* open_appending_unlinked(const std::wstring& path, uint64_t truncate_from_bytes) {
+    // The reparse point itself is opened, not what it leads to, and looked at through the handle,
+    // so nothing can swap a link in between a check and the open.
+    // Shared as _wfsopen shares: others may read and write it, but not delete it while it is open.
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        errno = GetLastError() == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES;
+        return nullptr;
+    }
+    BY_HANDLE_FILE_INFORMATION information;
+    LARGE_INTEGER size;
+    int error = 0;
+    if (!GetFileInformationByHandle(file, &information) || !GetFileSizeEx(file, &size))
+        error = EACCES;
+    else if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+             information.nNumberOfLinks > 1)
+        error = ELOOP;
+    else if (uint64_t(size.QuadPart) >= truncate_from_bytes && !SetEndOfFile(file))
+        error = EACCES;
+    std::FILE* stream = nullptr;
+    if (!error) {
+        const int fd = _open_osfhandle(intptr_t(file), _O_APPEND | _O_TEXT);
+        if (fd >= 0) {
+            stream = _fdopen(fd, "a");
+            if (!stream) {
+                error = errno;
+                _close(fd);
+                errno = error;
+            }
+            return stream;
+        }
+        error = errno;
+    }
+    CloseHandle(file);
+    errno = error;
+    return nullptr;
+}
+
 std::FILE* take_stdout_as_stream() {
     // Whatever the process already printed belongs before the scene.
     std::fflush(stdout);
