@@ -4,6 +4,7 @@
 #include <Core/CoreAll.h>
 #include <Fusion/FusionAll.h>
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -12,24 +13,21 @@ using adsk::core::Ptr;
 
 namespace {
 
-// Faces per appearance id, the ids in the order first met; a body has few distinct appearances,
-// so a list beats a map here.
+// Faces per appearance id, the ids in the order first met. The index finds an id in logarithmic
+// time: a body can carry tens of thousands of distinct appearances.
 std::string body_summary(const Ptr<adsk::fusion::BRepBody>& body,
                          const Ptr<Appearance>& inherited_appearance) {
     std::vector<std::pair<std::string, size_t>> counts;
+    std::map<std::string, size_t> index;
     for_each_face_appearance(
         body, body_level_appearance(body, inherited_appearance),
-        [&counts](const Ptr<adsk::fusion::BRepFace>&, const Ptr<Appearance>& appearance) {
+        [&](const Ptr<adsk::fusion::BRepFace>&, const Ptr<Appearance>& appearance) {
             if (!appearance)
                 return;
-            std::string id = appearance->id();
-            auto it = counts.begin();
-            while (it != counts.end() && it->first != id)
-                ++it;
-            if (it == counts.end())
-                counts.emplace_back(std::move(id), 1);
-            else
-                ++it->second;
+            auto [at, first] = index.try_emplace(appearance->id(), counts.size());
+            if (first)
+                counts.emplace_back(at->first, 0);
+            ++counts[at->second].second;
         });
     std::string summary;
     for (const auto& [id, count] : counts)

@@ -189,6 +189,28 @@ TEST_F(ComponentStateOf, RecordsMeasuresAppearancesBodiesAndChildren) {
         << "the inherited appearance is part of the state";
 }
 
+// Tens of thousands of distinct appearances on one body still list in the order first met, each
+// with its count.
+TEST_F(ComponentStateOf, ManyDistinctAppearancesOnOneBody) {
+    constexpr int kAppearances = 40'000;
+    auto body = part->add_body("Mosaic");
+    std::vector<core::Ptr<sim::SimAppearance>> looks;
+    std::string expected;
+    for (int k = 0; k < kAppearances; ++k) {
+        // Ids in an order no sorting gives back.
+        std::string id = std::to_string((k * 7919) % kAppearances);
+        id.insert(0, 1, 'L');
+        looks.push_back(sim::make<sim::SimAppearance>(id, id));
+        body->add_face(looks.back());
+        expected += k % 2 ? "1x" : "2x";
+        expected += id;
+        expected += ' ';
+    }
+    for (int k = 0; k < kAppearances; k += 2)
+        body->add_face(looks[k]);
+    EXPECT_EQ(ComponentState::of(part, nullptr, true).appearance_summary, expected);
+}
+
 TEST_F(ComponentStateOf, MissingHostObjectsRaiseTheEmptyError) {
     EXPECT_THROW(ComponentState::of(nullptr, nullptr, true), std::exception);
 
