@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 namespace adsk::sim {
 namespace {
@@ -71,7 +72,35 @@ private:
         }
     }
 
-    void component(int depth, const SimComponent& component) {
+    // Each occurrence's component follows its occurrence line, two levels in; an explicit stack,
+    // as designs nest deeper than a thread's stack allows.
+    void component(int depth, const SimComponent& top) {
+        struct Open {
+            int depth;
+            const SimComponent* component;
+            size_t next_occurrence;
+        };
+        std::vector<Open> open;
+        component_and_bodies(depth, top);
+        open.push_back({depth, &top, 0});
+        while (!open.empty()) {
+            Open& at = open.back();
+            const auto& occurrences = at.component->occurrences_->items;
+            if (at.next_occurrence == occurrences.size()) {
+                open.pop_back();
+                continue;
+            }
+            const auto& occurrence = occurrences[at.next_occurrence++];
+            const int inner = at.depth + 2;
+            line(at.depth + 1, std::string("occurrence") + (occurrence->visible_ ? "" : " hidden") +
+                                   " appearance " + appearance_ref(occurrence->appearance_) +
+                                   " transform " + list(occurrence->transform_->cells));
+            component_and_bodies(inner, *occurrence->component_);
+            open.push_back({inner, occurrence->component_.get(), 0});
+        }
+    }
+
+    void component_and_bodies(int depth, const SimComponent& component) {
         const SimPhysicalProperties& measures = *component.physical_properties_;
         line(depth, "component \"" + component.name_ + "\" measures " + number(measures.area_) +
                         " " + number(measures.volume_));
@@ -93,12 +122,6 @@ private:
                                              ? ""
                                              : " tolerance " + number(mesh->surface_tolerance_)));
             }
-        }
-        for (const auto& occurrence : component.occurrences_->items) {
-            line(depth + 1, std::string("occurrence") + (occurrence->visible_ ? "" : " hidden") +
-                                " appearance " + appearance_ref(occurrence->appearance_) +
-                                " transform " + list(occurrence->transform_->cells));
-            this->component(depth + 2, *occurrence->component_);
         }
     }
 

@@ -39,34 +39,34 @@ std::string in_quotes(const std::string& text) {
     return json(text).dump();
 }
 
-// Rejects a key given twice in one object, which the parser would otherwise drop silently.
-class DuplicateKeyCheck {
+// Rejects a key given twice in one object, which the parser would otherwise drop silently. A pass
+// of its own over the text: the parser's callback form scans the enclosing object at the end of
+// every object, which makes a design with many components take quadratic time. Malformed JSON
+// stops it quietly, for the parser proper to report.
+class DuplicateKeyCheck final : public nlohmann::json_sax<json> {
 public:
     explicit DuplicateKeyCheck(const std::string& source) : source_(source) {}
 
-    bool operator()(int, json::parse_event_t event, const json& parsed) {
-        switch (event) {
-        case json::parse_event_t::object_start:
-        case json::parse_event_t::array_start:
-            enter_value();
-            levels_.push_back({event == json::parse_event_t::object_start, {}, "", 0});
-            break;
-        case json::parse_event_t::object_end:
-        case json::parse_event_t::array_end:
-            levels_.pop_back();
-            break;
-        case json::parse_event_t::key: {
-            Level& level = levels_.back();
-            level.key = parsed.get<std::string>();
-            if (!level.keys.insert(level.key).second)
-                throw DesignFileError(source_ + ": " + place() + ": the field is given twice");
-            break;
-        }
-        case json::parse_event_t::value:
-            enter_value();
-            break;
-        }
+    bool null() override { return enter_value(); }
+    bool boolean(bool) override { return enter_value(); }
+    bool number_integer(number_integer_t) override { return enter_value(); }
+    bool number_unsigned(number_unsigned_t) override { return enter_value(); }
+    bool number_float(number_float_t, const string_t&) override { return enter_value(); }
+    bool string(string_t&) override { return enter_value(); }
+    bool binary(binary_t&) override { return enter_value(); }
+    bool start_object(std::size_t) override { return enter_level(true); }
+    bool start_array(std::size_t) override { return enter_level(false); }
+    bool end_object() override { return leave_level(); }
+    bool end_array() override { return leave_level(); }
+    bool key(string_t& key) override {
+        Level& level = levels_.back();
+        level.key = key;
+        if (!level.keys.insert(level.key).second)
+            throw DesignFileError(source_ + ": " + place() + ": the field is given twice");
         return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
     }
 
 private:
@@ -77,9 +77,21 @@ private:
         size_t next_index;
     };
 
-    void enter_value() {
+    bool enter_value() {
         if (!levels_.empty() && !levels_.back().object)
             levels_.back().key = std::to_string(levels_.back().next_index++);
+        return true;
+    }
+
+    bool enter_level(bool object) {
+        enter_value();
+        levels_.push_back({object, {}, "", 0});
+        return true;
+    }
+
+    bool leave_level() {
+        levels_.pop_back();
+        return true;
     }
 
     std::string place() const {
@@ -101,7 +113,9 @@ public:
     void load(const std::string& text) {
         json root;
         try {
-            root = json::parse(text, DuplicateKeyCheck(source_));
+            DuplicateKeyCheck duplicate_keys(source_);
+            json::sax_parse(text, &duplicate_keys);
+            root = json::parse(text);
         } catch (const json::exception& error) {
             // Parsing also raises out_of_range, for a number beyond a double.
             std::string message = error.what();
@@ -589,35 +603,46 @@ private:
     }
 
     // A component that places itself, directly or further down, would make every traversal
-    // endless.
+    // endless. A depth-first walk from an explicit stack: designs nest deeper than a thread's
+    // stack allows.
     void check_acyclic(const std::map<std::string, Ptr<SimComponent>>& by_name,
                        const std::string& place) const {
         std::map<const SimComponent*, int> state; // 1 on the current path, 2 done
-        std::vector<std::string> path;
-        auto visit = [&](auto& self, const std::string& name,
-                         const SimComponent& component) -> void {
-            state[&component] = 1;
-            path.push_back(name);
-            const auto& occurrences = component.occurrences_->items;
-            for (size_t i = 0; i < occurrences.size(); ++i) {
+        struct Step {
+            const std::string* name;
+            const SimComponent* component;
+            size_t next_occurrence;
+        };
+        std::vector<Step> path;
+        for (const auto& [root_name, root] : by_name) {
+            if (state[root.get()] != 0)
+                continue;
+            state[root.get()] = 1;
+            path.push_back({&root_name, root.get(), 0});
+            while (!path.empty()) {
+                Step& step = path.back();
+                const auto& occurrences = step.component->occurrences_->items;
+                if (step.next_occurrence == occurrences.size()) {
+                    state[step.component] = 2;
+                    path.pop_back();
+                    continue;
+                }
+                const size_t i = step.next_occurrence++;
                 const SimComponent& next = *occurrences[i]->component_;
                 if (state[&next] == 1) {
                     std::string chain;
-                    for (const std::string& step : path)
-                        chain += step + " > ";
-                    fail(child(child(child(place, name), "occurrences"), i),
+                    for (const Step& on_path : path)
+                        chain += *on_path.name + " > ";
+                    fail(child(child(child(place, *step.name), "occurrences"), i),
                          "component " + in_quotes(next.name_) + " places itself (" + chain +
                              next.name_ + ")");
                 }
-                if (state[&next] == 0)
-                    self(self, next.name_, next);
+                if (state[&next] == 0) {
+                    state[&next] = 1;
+                    path.push_back({&next.name_, &next, 0});
+                }
             }
-            path.pop_back();
-            state[&component] = 2;
-        };
-        for (const auto& [name, component] : by_name)
-            if (state[component.get()] == 0)
-                visit(visit, name, *component);
+        }
     }
 
     SimApplication& application_;

@@ -92,6 +92,15 @@ std::string unit_abbreviation(fusion::DistanceUnits units) {
 SimDesign::SimDesign(fusion::DistanceUnits units, const std::string& root_name)
     : units_manager_(make<SimFusionUnitsManager>(units)), root_(make<SimComponent>(root_name)) {}
 
+SimDesign::~SimDesign() {
+    // Every component is still held by the design while the placements go, so none dies here.
+    if (root_)
+        root_->occurrences_->items.clear();
+    for (const auto& component : components)
+        if (component)
+            component->occurrences_->items.clear();
+}
+
 core::Ptr<SimComponent> SimDesign::add_component(const std::string& name, double area,
                                                  double volume) {
     components.push_back(make<SimComponent>(name, area, volume));

@@ -211,6 +211,9 @@ public:
 class SimDesign final : public Object<fusion::Design, core::Product> {
 public:
     SimDesign(fusion::DistanceUnits units, const std::string& root_name);
+    /// Takes the placements out first, so that a deep chain of components is not freed one
+    /// inside the other.
+    ~SimDesign() override;
 
     core::Ptr<SimFusionUnitsManager> units_manager_;
     core::Ptr<SimComponent> root_;

@@ -7,6 +7,8 @@
 #include <Core/CoreAll.h>
 #include <Fusion/FusionAll.h>
 
+#include <vector>
+
 using adsk::core::Ptr;
 
 namespace {
@@ -42,42 +44,80 @@ std::shared_ptr<qor::QorGroup> FusionExporter::build_scene(Ptr<adsk::core::Docum
     return group;
 }
 
+namespace {
+
+/// A component being converted: its group, and how far its child occurrences have come.
+struct ComponentVisit {
+    Ptr<adsk::fusion::Component> component;
+    Ptr<adsk::core::Appearance> inherited_appearance;
+    std::shared_ptr<qor::QorGroup> group;
+    bool changed;
+    Ptr<adsk::fusion::Occurrences> occurrences;
+    size_t next_occurrence = 0;
+    /// The child whose subtree is being converted; its placement is read once that is done.
+    Ptr<adsk::fusion::Occurrence> occurrence;
+};
+
+} // namespace
+
 std::shared_ptr<qor::QorGroup>
 FusionExporter::convert_component(Ptr<adsk::fusion::Component> component,
                                   Ptr<adsk::core::Appearance> inherited_appearance, bool visible) {
-    if (build_progress)
-        build_progress->component_visit();
-    const std::string name = component->name();
-    auto group = std::make_shared<qor::QorGroup>(name);
-    group->set_flags(unchanged_component_flags);
+    // One level of an assembly is one entry here, not one call on the machine stack: assemblies
+    // can nest deeper than the host's main thread has stack for. The host is asked in the same
+    // order as a walk that calls itself per child would ask it.
+    std::vector<ComponentVisit> path;
+    std::shared_ptr<qor::QorGroup> finished;
+    auto enter = [&](Ptr<adsk::fusion::Component> entered, Ptr<adsk::core::Appearance> appearance,
+                     bool entered_visible) {
+        if (build_progress)
+            build_progress->component_visit();
+        const std::string name = entered->name();
+        auto group = std::make_shared<qor::QorGroup>(name);
+        group->set_flags(unchanged_component_flags);
 
-    ComponentState state = ComponentState::of(component, inherited_appearance, visible);
-    auto sent = sent_states.find(name);
-    const bool changed = sent == sent_states.end() || state.differs_from(sent->second);
-    group->set_flags(changed ? changed_component_flags : unchanged_component_flags);
-    current_states.insert_or_assign(name, std::move(state));
-    if (!visible)
-        return group;
-
-    Ptr<adsk::fusion::Occurrences> occurrences = component->occurrences();
-    for (size_t i = 0; i < occurrences->count(); ++i) {
-        Ptr<adsk::fusion::Occurrence> occurrence = occurrences->item(i);
-        Ptr<adsk::fusion::Component> child_component = occurrence->component();
-        const bool child_visible = occurrence->isVisible();
-        std::shared_ptr<qor::QorGroup> child =
-            convert_component(std::move(child_component), occurrence->appearance(), child_visible);
-        child->set_matrix(scene_transform(occurrence->transform2(), length_scale).data());
-        group->add_group(std::move(child));
-    }
-
-    if (changed) {
-        Ptr<adsk::fusion::BRepBodies> bodies = component->bRepBodies();
-        for (size_t i = 0; i < bodies->count(); ++i) {
-            Ptr<adsk::fusion::BRepBody> body = bodies->item(i);
-            const bool body_visible = body->isVisible();
-            group->add_group(
-                convert_body(*this, std::move(body), inherited_appearance, body_visible));
+        ComponentState state = ComponentState::of(entered, appearance, entered_visible);
+        auto sent = sent_states.find(name);
+        const bool changed = sent == sent_states.end() || state.differs_from(sent->second);
+        group->set_flags(changed ? changed_component_flags : unchanged_component_flags);
+        current_states.insert_or_assign(name, std::move(state));
+        if (!entered_visible) {
+            finished = std::move(group);
+            return;
         }
+        Ptr<adsk::fusion::Occurrences> occurrences = entered->occurrences();
+        path.push_back({std::move(entered), std::move(appearance), std::move(group), changed,
+                        std::move(occurrences), 0, nullptr});
+    };
+
+    enter(std::move(component), std::move(inherited_appearance), visible);
+    while (!path.empty()) {
+        ComponentVisit& visit = path.back();
+        if (finished) {
+            finished->set_matrix(
+                scene_transform(visit.occurrence->transform2(), length_scale).data());
+            visit.group->add_group(std::move(finished));
+            finished = nullptr;
+            visit.occurrence = nullptr;
+        }
+        if (visit.next_occurrence < visit.occurrences->count()) {
+            visit.occurrence = visit.occurrences->item(visit.next_occurrence++);
+            Ptr<adsk::fusion::Component> child_component = visit.occurrence->component();
+            const bool child_visible = visit.occurrence->isVisible();
+            enter(std::move(child_component), visit.occurrence->appearance(), child_visible);
+            continue;
+        }
+        if (visit.changed) {
+            Ptr<adsk::fusion::BRepBodies> bodies = visit.component->bRepBodies();
+            for (size_t i = 0; i < bodies->count(); ++i) {
+                Ptr<adsk::fusion::BRepBody> body = bodies->item(i);
+                const bool body_visible = body->isVisible();
+                visit.group->add_group(
+                    convert_body(*this, std::move(body), visit.inherited_appearance, body_visible));
+            }
+        }
+        finished = std::move(visit.group);
+        path.pop_back();
     }
-    return group;
+    return finished;
 }

@@ -9,23 +9,55 @@ namespace qor {
 
 QorGroup::QorGroup(std::string name) : name_(std::move(name)) {}
 
-QorGroup::~QorGroup() = default;
+// Assemblies can nest deeper than a thread's stack allows, so neither writing nor freeing a tree
+// goes down one call per level: the groups below are taken care of from an explicit stack.
+
+QorGroup::~QorGroup() {
+    std::vector<std::shared_ptr<LightNode>> pending = std::move(groups_);
+    while (!pending.empty()) {
+        std::shared_ptr<LightNode> node = std::move(pending.back());
+        pending.pop_back();
+        // Only a group that dies here hands its children over; a shared one keeps them.
+        if (node.use_count() == 1)
+            if (auto* group = dynamic_cast<QorGroup*>(node.get()))
+                for (auto& child : group->groups_)
+                    pending.push_back(std::move(child));
+    }
+}
 
 void QorGroup::emit(qorSceneapi_oo& layer) {
-    layer.begin_group(name_);
-    if (flags_ != 0) {
-        layer.flags(flags_);
+    struct Open {
+        QorGroup* group;
+        size_t next_group;
+    };
+    std::vector<Open> open;
+    auto begin = [&](QorGroup& group) {
+        layer.begin_group(group.name_);
+        if (group.flags_ != 0) {
+            layer.flags(group.flags_);
+        }
+        if (group.has_transform_) {
+            layer.transform(group.transform_.data());
+        }
+        for (const auto& node : group.nodes_) {
+            node->emit(layer);
+        }
+        open.push_back({&group, 0});
+    };
+    begin(*this);
+    while (!open.empty()) {
+        Open& top = open.back();
+        if (top.next_group == top.group->groups_.size()) {
+            layer.end_group();
+            open.pop_back();
+            continue;
+        }
+        LightNode& child = *top.group->groups_[top.next_group++];
+        if (auto* group = dynamic_cast<QorGroup*>(&child))
+            begin(*group);
+        else
+            child.emit(layer);
     }
-    if (has_transform_) {
-        layer.transform(transform_.data());
-    }
-    for (const auto& node : nodes_) {
-        node->emit(layer);
-    }
-    for (const auto& group : groups_) {
-        group->emit(layer);
-    }
-    layer.end_group();
 }
 
 void QorGroup::define(qorSceneapi_oo&) {}

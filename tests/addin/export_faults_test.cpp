@@ -1,11 +1,14 @@
 // The export under faults: a disk that fills up, and designs with hostile geometry or sizes.
 #include "addin/ExportCommand.h"
 #include "convert/FusionExporter.h"
+#include "scene/QorGroup.h"
+#include "sceneapi/LightFileFactory.h"
 #include "sceneapi/qorSceneapi_oo.h"
 #include "sim/SimApplication.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
 #include "support/small_file_system.h"
+#include "support/small_stack.h"
 
 #include <gtest/gtest.h>
 
@@ -199,9 +202,8 @@ TEST_F(ExportFaults, HostileGeometryIsWrittenToTheEnd) {
     EXPECT_EQ(count_of(scene, "{\n"), count_of(scene, "}\n"));
 }
 
-// Each level of an assembly is a recursion of the traversal and of the emission.
-TEST_F(ExportFaults, AssemblyNestedThreeHundredLevelsDeep) {
-    constexpr int levels = 300;
+/// A chain of `levels` components below the root, the last holding one triangle.
+void nest(const Ptr<SimDesign>& design, int levels) {
     Ptr<SimComponent> parent = design->root_;
     for (int level = 0; level < levels; ++level) {
         Ptr<SimComponent> child = design->add_component("Level " + std::to_string(level));
@@ -209,10 +211,42 @@ TEST_F(ExportFaults, AssemblyNestedThreeHundredLevelsDeep) {
         parent = child;
     }
     parent->add_body("Leaf")->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
-    const std::string scene = export_to();
-    EXPECT_NE(scene.find("group \"Level 299\""), std::string::npos);
+}
+
+// Each level of an assembly once cost a call on the machine stack in building, writing and
+// freeing the tree. The export runs here on as little stack as the host's main thread has.
+TEST_F(ExportFaults, DeepAssemblyExportsOnTheHostsStack) {
+    nest(design, 2000);
+    std::string scene;
+    nimbrel_test::run_on_stack_of(nimbrel_test::host_main_thread_stack_bytes,
+                                  [&] { scene = export_to(); });
+    EXPECT_NE(scene.find("group \"Level 1999\""), std::string::npos);
     EXPECT_NE(scene.find("\"triangles\" [ 0,1,2 ]"), std::string::npos);
     EXPECT_EQ(count_of(scene, "{\n"), count_of(scene, "}\n"));
+}
+
+// A hundred thousand levels: written without indentation, which would grow as the square of the
+// depth.
+TEST_F(ExportFaults, HundredThousandLevelsBuildWriteAndFree) {
+    constexpr int level_count = 100'000;
+    nest(design, level_count);
+    const fs::path path = scratch.path() / "deep.nbs";
+    nimbrel_test::run_on_stack_of(nimbrel_test::host_main_thread_stack_bytes, [&] {
+        context.unit_scale = 10;
+        context.length_scale = 0.1f;
+        qor::LightFileFactory factory(path.string());
+        qor::qorSceneapi_oo layer(factory);
+        std::shared_ptr<qor::QorGroup> tree = context.build_scene(document);
+        layer.emit(*tree);
+        tree.reset();
+        factory.close();
+    });
+    const std::string scene = nimbrel_test::read_file(path);
+    // The document, the root, and the leaf's body with its one appearance group.
+    EXPECT_EQ(count_of(scene, "group \""), size_t(level_count) + 4);
+    EXPECT_NE(scene.find("group \"Level 99999\""), std::string::npos);
+    EXPECT_EQ(count_of(scene, "{\n"), count_of(scene, "}\n"));
+    EXPECT_EQ(context.current_states.size(), size_t(level_count) + 1);
 }
 
 TEST_F(ExportFaults, MillionFaceBody) {

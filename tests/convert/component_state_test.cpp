@@ -192,13 +192,13 @@ TEST_F(ComponentStateOf, RecordsMeasuresAppearancesBodiesAndChildren) {
 // Tens of thousands of distinct appearances on one body still list in the order first met, each
 // with its count.
 TEST_F(ComponentStateOf, ManyDistinctAppearancesOnOneBody) {
-    constexpr int kAppearances = 40'000;
+    constexpr int appearance_count = 40'000;
     auto body = part->add_body("Mosaic");
     std::vector<core::Ptr<sim::SimAppearance>> looks;
     std::string expected;
-    for (int k = 0; k < kAppearances; ++k) {
+    for (int k = 0; k < appearance_count; ++k) {
         // Ids in an order no sorting gives back.
-        std::string id = std::to_string((k * 7919) % kAppearances);
+        std::string id = std::to_string((k * 7919) % appearance_count);
         id.insert(0, 1, 'L');
         looks.push_back(sim::make<sim::SimAppearance>(id, id));
         body->add_face(looks.back());
@@ -206,7 +206,7 @@ TEST_F(ComponentStateOf, ManyDistinctAppearancesOnOneBody) {
         expected += id;
         expected += ' ';
     }
-    for (int k = 0; k < kAppearances; k += 2)
+    for (int k = 0; k < appearance_count; k += 2)
         body->add_face(looks[k]);
     EXPECT_EQ(ComponentState::of(part, nullptr, true).appearance_summary, expected);
 }

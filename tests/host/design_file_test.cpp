@@ -3,6 +3,7 @@
 #include "sim/DesignFile.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
+#include "support/small_stack.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,47 @@ TEST(DesignFile, BuildsEverythingTheFileDescribes) {
     auto app = sim::make<sim::SimApplication>();
     sim::load_design_file(*app, fixtures + "bracket.json");
     nimbrel_test::expect_golden("host/bracket.txt", sim::describe(*app));
+}
+
+/// A design whose components C0 to C(levels - 1) each place the next; with `closed` the last
+/// places the first.
+std::string chain_design(int levels, bool closed) {
+    std::string components;
+    for (int level = 0; level < levels; ++level) {
+        const int next = level + 1 < levels ? level + 1 : closed ? 0 : -1;
+        components += (level ? ", \"C" : "\"C") + std::to_string(level) + "\": {";
+        if (next >= 0)
+            components += "\"occurrences\": [{\"component\": \"C" + std::to_string(next) + "\"}]";
+        components += "}";
+    }
+    return R"({"documents": [{"products": [{"type": "design", "root": "C0", "components": {)" +
+           components + "}}]}]}";
+}
+
+// The cycle check walks the placements one level per entry of its own stack, not per call: a
+// hundred thousand levels load, and a cycle through all of them is an error, on as little stack
+// as the host's main thread has.
+TEST(DesignFile, HundredThousandLevelsLoadAndACycleThroughThemIsRefused) {
+    constexpr int level_count = 100'000;
+    const std::string chain = chain_design(level_count, false);
+    const std::string cycle = chain_design(level_count, true);
+    size_t components = 0;
+    std::string refusal;
+    nimbrel_test::run_on_stack_of(nimbrel_test::host_main_thread_stack_bytes, [&] {
+        auto app = sim::make<sim::SimApplication>();
+        sim::load_design_text(*app, chain, "deep.json");
+        components = dynamic_cast<sim::SimDesign&>(*app->documents[0]->products_->items[0])
+                         .components.size();
+        try {
+            sim::load_design_text(*app, cycle, "cycle.json");
+        } catch (const sim::DesignFileError& error) {
+            refusal = error.what();
+        }
+    });
+    EXPECT_EQ(components, size_t(level_count) - 1) << "every component but the root";
+    EXPECT_TRUE(refusal.starts_with("cycle.json: /documents/0/products/0/components/C99999/"
+                                    "occurrences/0: component \"C0\" places itself (C0 > C1 > "))
+        << refusal.substr(0, 200);
 }
 
 TEST(DesignFile, TheHostApiSeesTheLoadedDesign) {

@@ -1,12 +1,11 @@
 #include "ExportSummary.h"
 
+#include <vector>
+
 namespace {
 
-void count_component(const adsk::sim::SimComponent& component, ExportSummary& summary) {
+void count_own_bodies(const adsk::sim::SimComponent& component, ExportSummary& summary) {
     ++summary.components;
-    for (const auto& occurrence : component.occurrences_->items)
-        if (occurrence && occurrence->visible_ && occurrence->component_)
-            count_component(*occurrence->component_, summary);
     for (const auto& body : component.bodies_->items) {
         if (!body || !body->visible_)
             continue;
@@ -16,6 +15,20 @@ void count_component(const adsk::sim::SimComponent& component, ExportSummary& su
                 for (const auto& mesh : face->mesh_manager_->display_meshes_->items)
                     if (mesh)
                         summary.triangles += mesh->indices.size() / 3;
+    }
+}
+
+/// The component and every visible one below it; an explicit stack, as designs nest deeper than a
+/// thread's stack allows.
+void count_component(const adsk::sim::SimComponent& top, ExportSummary& summary) {
+    std::vector<const adsk::sim::SimComponent*> pending{&top};
+    while (!pending.empty()) {
+        const adsk::sim::SimComponent& component = *pending.back();
+        pending.pop_back();
+        count_own_bodies(component, summary);
+        for (const auto& occurrence : component.occurrences_->items)
+            if (occurrence && occurrence->visible_ && occurrence->component_)
+                pending.push_back(occurrence->component_.get());
     }
 }
 
