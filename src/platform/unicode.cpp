@@ -71,21 +71,56 @@ void encode_utf8(char32_t code, std::string& out) {
     }
 }
 
+void encode_utf16(char32_t code, std::wstring& out) {
+    if (code < 0x10000) {
+        out += static_cast<wchar_t>(code);
+    } else {
+        out += static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
+        out += static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+    }
+}
+
+bool is_surrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
 } // namespace
 
 std::wstring utf8_to_utf16(std::string_view text) {
     std::wstring out;
     out.reserve(text.size());
+    for (size_t i = 0; i < text.size();)
+        encode_utf16(decode_utf8(text, i), out);
+    return out;
+}
+
+std::optional<std::wstring> utf8_to_utf16_exact(std::string_view text) {
+    std::wstring out;
+    out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
+        const size_t start = i;
         const char32_t code = decode_utf8(text, i);
-        if (code < 0x10000) {
-            out += static_cast<wchar_t>(code);
-        } else {
-            out += static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
-            out += static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-        }
+        // A replacement character that the text spells out itself takes its three bytes.
+        if (code == replacement && text.substr(start, i - start) != "\xEF\xBF\xBD")
+            return std::nullopt;
+        encode_utf16(code, out);
     }
     return out;
+}
+
+std::optional<std::string> utf16_to_utf8_exact(std::wstring_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto unit =
+            static_cast<char32_t>(static_cast<std::make_unsigned_t<wchar_t>>(text[i]));
+        if (unit > 0x10FFFF || (unit >= 0xDC00 && unit <= 0xDFFF))
+            return std::nullopt;
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
+                return std::nullopt;
+            ++i;
+        }
+    }
+    return utf16_to_utf8(text);
 }
 
 std::string utf16_to_utf8(std::wstring_view text) {
@@ -98,7 +133,7 @@ std::string utf16_to_utf8(std::wstring_view text) {
             code =
                 0x10000 + ((code - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
             ++i;
-        } else if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+        } else if (is_surrogate(code) || code > 0x10FFFF) {
             code = replacement;
         }
         encode_utf8(code, out);

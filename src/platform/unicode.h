@@ -2,6 +2,7 @@
 // system.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,10 @@ std::wstring utf8_to_utf16(std::string_view text);
 /// Accepts surrogate pairs and, where wchar_t is wider, whole code points; unpaired surrogates
 /// become U+FFFD.
 std::string utf16_to_utf8(std::wstring_view text);
+
+/// The same conversions where nothing may be replaced, for file names: nullopt when the text holds
+/// invalid UTF-8 or an unpaired surrogate, which would otherwise name another file.
+std::optional<std::wstring> utf8_to_utf16_exact(std::string_view text);
+std::optional<std::string> utf16_to_utf8_exact(std::wstring_view text);
 
 } // namespace platform

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <utility>
 
 namespace qor {
 namespace {
@@ -27,8 +28,8 @@ bool may_write(const std::wstring& path) {
 LightFileFactory::LightFileFactory(const std::string& path) {
     if (path == "-") {
         file_ = platform::take_stdout_as_stream();
-    } else {
-        destination_ = platform::utf8_to_utf16(path);
+    } else if (auto destination = platform::utf8_to_utf16_exact(path)) {
+        destination_ = std::move(*destination);
         if (platform::is_special_file(destination_)) {
             file_ = platform::open_file(destination_, "wb+");
         } else if (may_write(destination_)) {
@@ -43,6 +44,9 @@ LightFileFactory::LightFileFactory(const std::string& path) {
             if (!file_)
                 temporary_.clear();
         }
+    } else {
+        // A name that is not UTF-8 would be written under another one.
+        errno = EILSEQ;
     }
     if (!file_) {
         std::perror("opening file");

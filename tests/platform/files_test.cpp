@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -68,6 +70,35 @@ TEST(Unicode, InvalidInputBecomesReplacementCharacter) {
                                                                          "b");
     EXPECT_EQ(platform::utf16_to_utf8(std::wstring{L'a', 0xDC00}), "a\xEF\xBF\xBD");
 }
+
+// File names are converted exactly or not at all: a replaced character would name another file.
+TEST(Unicode, ExactConversionRefusesWhatItWouldReplace) {
+    for (std::string_view invalid : {"a\x80"
+                                     "b",
+                                     "a\xC0\xAF", "a\xED\xA0\x80", "a\xE2\x82"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(invalid)));
+        EXPECT_EQ(platform::utf8_to_utf16_exact(invalid), std::nullopt);
+    }
+    EXPECT_EQ(platform::utf8_to_utf16_exact("\xEF\xBF\xBD\xF0\x9F\x98\x80"),
+              (std::wstring{0xFFFD, 0xD83D, 0xDE00}))
+        << "a replacement character the text holds itself is kept";
+    EXPECT_EQ(platform::utf16_to_utf8_exact(std::wstring{L'a', 0xD83D, 0xDE00}),
+              "a\xF0\x9F\x98\x80");
+    EXPECT_EQ(platform::utf16_to_utf8_exact(std::wstring{L'a', 0xD800, L'b'}), std::nullopt);
+    EXPECT_EQ(platform::utf16_to_utf8_exact(std::wstring{L'a', 0xDC00}), std::nullopt);
+}
+
+#ifndef _WIN32
+TEST(Files, NameWithAnUnpairedSurrogateIsRefused) {
+    nimbrel_test::ScratchDir scratch;
+    std::wstring path = platform::utf8_to_utf16(utf8(scratch.path()) + "/x");
+    path += wchar_t(0xD800);
+    errno = 0;
+    EXPECT_EQ(platform::open_file(path, "wb"), nullptr);
+    EXPECT_EQ(errno, EILSEQ);
+    EXPECT_TRUE(fs::is_empty(scratch.path()));
+}
+#endif
 
 TEST(Files, OpenFileKeepsNonAsciiNames) {
     nimbrel_test::ScratchDir scratch;

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -152,6 +154,18 @@ TEST(FileFactory, ReadOnlyFileIsRefusedAndKept) {
     EXPECT_EQ(read_file(file), "the user's scene");
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), {}), 1);
     fs::permissions(file, fs::perms::owner_all);
+}
+
+// A name that is not UTF-8 would reach the disk as another name, with its bytes replaced.
+TEST(FileFactory, NameThatIsNotUtf8IsRefused) {
+    nimbrel_test::ScratchDir scratch;
+    const std::string path = utf8(scratch.path()) + "/caf\xE9.nbs";
+    testing::internal::CaptureStderr();
+    const std::string message = thrown_text([&] { LightFileFactory factory(path); });
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(message, "could not open file: \"" + path + "\"");
+    EXPECT_EQ(said, std::string("opening file: ") + std::strerror(EILSEQ) + "\n");
+    EXPECT_TRUE(fs::is_empty(scratch.path()));
 }
 
 TEST(FileFactory, UnopenablePathRaisesAndSaysWhyOnStandardError) {

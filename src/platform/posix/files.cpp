@@ -1,5 +1,5 @@
 #include "platform/files.h"
-#include "platform/unicode.h"
+#include "platform/posix/native_path.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,48 +10,59 @@
 namespace platform {
 
 std::FILE* open_file(const std::wstring& path, const char* mode) {
-    return std::fopen(utf16_to_utf8(path).c_str(), mode);
+    const auto native = native_path(path);
+    return native ? std::fopen(native->c_str(), mode) : nullptr;
 }
 
 bool is_special_file(const std::wstring& path) {
+    const auto native = native_path(path);
     struct stat status;
-    return ::lstat(utf16_to_utf8(path).c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+    return native && ::lstat(native->c_str(), &status) == 0 && !S_ISREG(status.st_mode);
 }
 
 std::FILE* create_new_file(const std::wstring& path) {
-    const int fd = ::open(utf16_to_utf8(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const auto native = native_path(path);
+    if (!native)
+        return nullptr;
+    const int fd = ::open(native->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return nullptr;
     std::FILE* file = ::fdopen(fd, "wb+");
     if (!file) {
         const int saved = errno;
         ::close(fd);
-        ::unlink(utf16_to_utf8(path).c_str());
+        ::unlink(native->c_str());
         errno = saved;
     }
     return file;
 }
 
 bool replace_file(const std::wstring& from, const std::wstring& to) {
-    const std::string source = utf16_to_utf8(from);
-    const std::string target = utf16_to_utf8(to);
+    const auto source = native_path(from);
+    const auto target = native_path(to);
+    if (!source || !target)
+        return false;
     // The new file takes the old one's permissions, so that a private scene stays private.
     struct stat old_status;
-    if (::stat(target.c_str(), &old_status) == 0 &&
-        ::chmod(source.c_str(), old_status.st_mode & 07777) != 0)
+    if (::stat(target->c_str(), &old_status) == 0 &&
+        ::chmod(source->c_str(), old_status.st_mode & 07777) != 0)
         return false;
-    return std::rename(source.c_str(), target.c_str()) == 0;
+    return std::rename(source->c_str(), target->c_str()) == 0;
 }
 
 bool remove_file(const std::wstring& path) {
-    return ::unlink(utf16_to_utf8(path).c_str()) == 0;
+    const auto native = native_path(path);
+    return native && ::unlink(native->c_str()) == 0;
 }
 
 std::FILE* open_appending_unlinked(const std::wstring& path, uint64_t truncate_from_bytes) {
     // O_NOFOLLOW refuses a symbolic link in the open itself, so nothing can swap one in between a
     // check and the open; O_NONBLOCK keeps a pipe of that name from hanging us.
+    const auto native = native_path(path);
+    if (!native)
+        return nullptr;
     const int fd = ::open(
-        utf16_to_utf8(path).c_str(),
+        native->c_str(),
         O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0)
         return nullptr;

@@ -1,6 +1,7 @@
 #include "platform/library.h"
 
 #include "platform/paths.h"
+#include "platform/posix/native_path.h"
 #include "platform/unicode.h"
 
 #include <dlfcn.h>
@@ -17,7 +18,10 @@ Result<Library> Library::load(const std::wstring& path) {
     // folder.
     if (!is_absolute_path(path))
         return Failure{utf16_to_utf8(path) + ": not an absolute path"};
-    void* handle = ::dlopen(utf16_to_utf8(path).c_str(), RTLD_NOW | RTLD_LOCAL);
+    const auto native = native_path(path);
+    if (!native)
+        return Failure{utf16_to_utf8(path) + ": the name is not valid Unicode"};
+    void* handle = ::dlopen(native->c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* reason = ::dlerror();
         return Failure{reason ? reason : utf16_to_utf8(path) + ": cannot be loaded"};

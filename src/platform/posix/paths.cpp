@@ -1,12 +1,22 @@
 #include "platform/paths.h"
 
+#include "platform/posix/native_path.h"
 #include "platform/unicode.h"
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
+
+std::optional<std::string> native_path(const std::wstring& path) {
+    auto native = utf16_to_utf8_exact(path);
+    if (!native)
+        errno = EILSEQ;
+    return native;
+}
 
 std::wstring join_path(const std::wstring& folder, const std::wstring& name) {
     return folder + L"/" + name;
@@ -17,7 +27,8 @@ bool is_absolute_path(const std::wstring& path) {
 }
 
 bool is_readable_file(const std::wstring& path) {
-    int fd = ::open(utf16_to_utf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const auto native = native_path(path);
+    int fd = native ? ::open(native->c_str(), O_RDONLY | O_CLOEXEC) : -1;
     if (fd < 0)
         return false;
     struct stat status = {};
@@ -27,8 +38,9 @@ bool is_readable_file(const std::wstring& path) {
 }
 
 bool is_directory(const std::wstring& path) {
+    const auto native = native_path(path);
     struct stat status = {};
-    return ::stat(utf16_to_utf8(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    return native && ::stat(native->c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 } // namespace platform

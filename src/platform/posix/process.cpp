@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include "platform/posix/native_path.h"
 #include "platform/unicode.h"
 
 #include <spawn.h>
@@ -49,7 +50,10 @@ private:
 } // namespace
 
 Status start_detached_process(const std::wstring& path) {
-    SpawnRequest request(utf16_to_utf8(path));
+    const auto native = native_path(path);
+    if (!native)
+        return Failure{utf16_to_utf8(path) + ": the name is not valid Unicode"};
+    SpawnRequest request(*native);
     if (request.error() != 0)
         return Failure{errno_text(request.error())};
     // The program is started by a short-lived intermediate child, which we reap at once; the
