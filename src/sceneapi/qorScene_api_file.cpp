@@ -63,7 +63,7 @@ template <typename T> T pop_or(std::vector<T>& stack, T empty) {
 } // namespace
 
 qorScene_api_file::qorScene_api_file(std::FILE* stream, bool binary_arrays, unsigned format_threads)
-    : stream_(stream), binary_arrays_(binary_arrays), output_(stream, format_threads) {
+    : binary_arrays_(binary_arrays), output_(stream, format_threads) {
     format_buffer_.reserve(1024);
     indent_buffer_.reserve(1024);
 }

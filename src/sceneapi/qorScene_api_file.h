@@ -131,7 +131,6 @@ private:
     std::vector<bool> statement_stack_;
     bool capture_ = false;
     shader_text current_shader_ = nullptr;
-    std::FILE* stream_;
     int level_ = 0;
     int element_counter_ = 0;
     bool statement_ = false;
