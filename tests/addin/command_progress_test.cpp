@@ -22,17 +22,10 @@ using adsk::sim::SimProgressDialog;
 
 namespace {
 
-const std::string no_renderer = "<instances></instances>";
-const std::string renderer_on_9001 = "<instances><instance><version_major>7</version_major>"
-                                     "<process_id>11</process_id><livelink_port>9001"
-                                     "</livelink_port></instance></instances>";
-const std::string empty_scene = "<scene_info><scene><modelsets/></scene></scene_info>";
+const std::string no_renderer = instances({});
+const std::string renderer_on_9001 = instances({instance(7, 11, 9001)});
 const std::string scene_with_bench =
     "<scene_info><scene><set name=\"Bench\"/></scene></scene_info>";
-
-size_t count_of(const CallLog& log, const std::string& call) {
-    return static_cast<size_t>(std::count(log.begin(), log.end(), call));
-}
 
 // A millimetre design: the root holds a body and places a part with a body of its own.
 class CommandProgressTest : public ::testing::Test {

@@ -15,15 +15,8 @@ using namespace nimbrel_test;
 
 namespace {
 
-const std::string no_renderer = "<instances></instances>";
-const std::string renderer_on_9001 = "<instances><instance><version_major>7</version_major>"
-                                     "<process_id>11</process_id><livelink_port>9001"
-                                     "</livelink_port></instance></instances>";
-const std::string empty_scene = "<scene_info><scene><modelsets/></scene></scene_info>";
-
-size_t count_of(const CallLog& log, const std::string& call) {
-    return static_cast<size_t>(std::count(log.begin(), log.end(), call));
-}
+const std::string no_renderer = instances({});
+const std::string renderer_on_9001 = instances({instance(7, 11, 9001)});
 
 class RenderCommandLink : public ::testing::Test {
 protected:

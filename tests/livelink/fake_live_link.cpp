@@ -2,6 +2,23 @@
 
 namespace nimbrel_test {
 
+std::string instance(int major, int64_t process_id, int port) {
+    return "<instance><version_major>" + std::to_string(major) + "</version_major><process_id>" +
+           std::to_string(process_id) + "</process_id><livelink_port>" + std::to_string(port) +
+           "</livelink_port></instance>";
+}
+
+std::string instances(std::initializer_list<std::string> elements) {
+    std::string text = "<instances>";
+    for (const std::string& element : elements)
+        text += element;
+    return text + "</instances>";
+}
+
+std::string scene_holding(const std::string& model_sets) {
+    return "<scene_info><scene><modelsets>" + model_sets + "</modelsets></scene></scene_info>";
+}
+
 namespace {
 
 std::vector<std::string> range(int min_major, int max_major) {

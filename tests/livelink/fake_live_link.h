@@ -7,6 +7,8 @@
 #include "support/CallLog.h"
 #include "support/NullSceneApi.h"
 
+#include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -14,6 +16,13 @@
 #include <vector>
 
 namespace nimbrel_test {
+
+/// Answers of the query API: one listed renderer, a list of them, and a renderer's scene holding
+/// the given model set elements.
+std::string instance(int major, int64_t process_id, int port);
+std::string instances(std::initializer_list<std::string> elements);
+std::string scene_holding(const std::string& model_sets);
+inline const std::string empty_scene = "<scene_info><scene><modelsets/></scene></scene_info>";
 
 /// Records `id`, `connect` and `disconnect`; every other operation does nothing. `disconnect`
 /// reports whether the renderer confirmed the transfer: `confirms`.

@@ -9,25 +9,6 @@ namespace {
 
 using namespace nimbrel_test;
 
-std::string instance(int major, int64_t process_id, int port) {
-    return "<instance><version_major>" + std::to_string(major) + "</version_major><process_id>" +
-           std::to_string(process_id) + "</process_id><livelink_port>" + std::to_string(port) +
-           "</livelink_port></instance>";
-}
-
-std::string instances(std::initializer_list<std::string> elements) {
-    std::string text = "<instances>";
-    for (const std::string& element : elements)
-        text += element;
-    return text + "</instances>";
-}
-
-const std::string empty_scene = "<scene_info><scene><modelsets/></scene></scene_info>";
-
-std::string scene_holding(const std::string& model_sets) {
-    return "<scene_info><scene><modelsets>" + model_sets + "</modelsets></scene></scene_info>";
-}
-
 const std::string scene_with_doc = scene_holding("<modelset name=\"Doc\"/>");
 const std::string scene_with_other = scene_holding("<modelset name=\"Other\"/>");
 

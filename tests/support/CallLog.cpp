@@ -1,5 +1,7 @@
 #include "support/CallLog.h"
 
+#include <algorithm>
+
 namespace nimbrel_test {
 
 void record_call(CallLog& log, std::string_view operation,
@@ -17,6 +19,10 @@ void record_call(CallLog& log, std::string_view operation,
         line += result;
     }
     log.push_back(std::move(line));
+}
+
+size_t count_of(const CallLog& log, std::string_view call) {
+    return static_cast<size_t>(std::count(log.begin(), log.end(), call));
 }
 
 std::string log_text(const CallLog& log) {
