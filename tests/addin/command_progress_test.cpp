@@ -65,6 +65,12 @@ protected:
         render_scene(context, document, factory, progress);
     }
 
+    /// An export that kept or replaced the file leaves it alone in the folder, with no temporary
+    /// one.
+    long files_in_scratch() const {
+        return std::distance(std::filesystem::directory_iterator(scratch.path()), {});
+    }
+
     static void expect_rising_to_the_maximum(const std::vector<int>& values) {
         ASSERT_FALSE(values.empty());
         EXPECT_TRUE(std::is_sorted(values.begin(), values.end()))
@@ -180,7 +186,7 @@ TEST_F(CommandProgressTest, ExportCancelledAtTheFirstStepWritesNothing) {
     export_to(file);
 
     EXPECT_EQ(read_file(file), "the user's scene");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1);
+    EXPECT_EQ(files_in_scratch(), 1);
     EXPECT_TRUE(ui().message_boxes.empty());
     EXPECT_EQ(context.sent_states.size(), sent);
     EXPECT_FALSE(dialog().isShowing());
@@ -206,8 +212,7 @@ TEST_F(CommandProgressTest, ExportCancelledWhileConvertingOrWritingLeavesTheFile
         export_to(file);
 
         EXPECT_EQ(read_file(file), "the user's scene");
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1)
-            << "no temporary file is left behind";
+        EXPECT_EQ(files_in_scratch(), 1) << "no temporary file is left behind";
         EXPECT_TRUE(ui().message_boxes.empty());
         EXPECT_EQ(dialog().messages.back(), c.last_message);
         EXPECT_FALSE(dialog().isShowing());
@@ -216,7 +221,7 @@ TEST_F(CommandProgressTest, ExportCancelledWhileConvertingOrWritingLeavesTheFile
     ui().progress_dialogs.clear();
     export_to(file);
     EXPECT_NE(read_file(file).find("group \"Top\""), std::string::npos);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1);
+    EXPECT_EQ(files_in_scratch(), 1);
 }
 
 // Until the file has replaced the user's, or the renderer has confirmed, a cancel still counts.
@@ -232,7 +237,7 @@ TEST_F(CommandProgressTest, CancelAtTheLastStepKeepsNothing) {
 
     EXPECT_EQ(dialog().messages.back(), "Saving the file");
     EXPECT_EQ(read_file(file), "the user's scene");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1);
+    EXPECT_EQ(files_in_scratch(), 1);
 
     ui().cancel_at_event = 0;
     render();
