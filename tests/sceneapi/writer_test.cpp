@@ -661,6 +661,7 @@ TEST(SceneFileWriter, ThreadsDoNotChangeTheTextOfALargeRandomMesh) {
             w.assign_shader(0, w.current_shader());
             w.set_mode(round == 1 ? binary_mode : nimbrel_test::export_mode);
             w.attribute("binary or text", code::array | code::int1, &some);
+            w.attribute("whole mesh binary or text", code::array | code::float3, &all);
             w.set_mode(nimbrel_test::export_mode);
         }
         w.end_group();
