@@ -62,16 +62,13 @@ ComponentState ComponentState::of(const Ptr<adsk::fusion::Component>& component,
     state.center_of_mass = point_of(measures->centerOfMass());
 
     Ptr<adsk::fusion::BRepBodies> bodies = component->bRepBodies();
-    for (size_t i = 0; i < bodies->count(); ++i)
-        state.appearance_summary += body_summary(bodies->item(i), inherited_appearance);
-
-    state.visible = visible;
-
     for (size_t i = 0; i < bodies->count(); ++i) {
         Ptr<adsk::fusion::BRepBody> body = bodies->item(i);
+        state.appearance_summary += body_summary(body, inherited_appearance);
         state.body_visibility[body->name()] = body->isVisible();
         state.body_bounds.push_back(box_of(body->boundingBox()));
     }
+    state.visible = visible;
 
     Ptr<adsk::fusion::Occurrences> occurrences = component->occurrences();
     for (size_t i = 0; i < occurrences->count(); ++i)
