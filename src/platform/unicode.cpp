@@ -108,23 +108,11 @@ std::optional<std::wstring> utf8_to_utf16_exact(std::string_view text) {
     return out;
 }
 
-std::optional<std::string> utf16_to_utf8_exact(std::wstring_view text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto unit =
-            static_cast<char32_t>(static_cast<std::make_unsigned_t<wchar_t>>(text[i]));
-        if (unit > 0x10FFFF || (unit >= 0xDC00 && unit <= 0xDFFF))
-            return std::nullopt;
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
-                return std::nullopt;
-            ++i;
-        }
-    }
-    return utf16_to_utf8(text);
-}
+namespace {
 
-std::string utf16_to_utf8(std::wstring_view text) {
-    std::string out;
+/// False, with `out` unfinished, at the first unit that is no character when `exact`; otherwise
+/// such a unit becomes the replacement character.
+bool utf16_to_utf8(std::wstring_view text, std::string& out, bool exact) {
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         auto code = static_cast<char32_t>(static_cast<std::make_unsigned_t<wchar_t>>(text[i]));
@@ -134,10 +122,27 @@ std::string utf16_to_utf8(std::wstring_view text) {
                 0x10000 + ((code - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
             ++i;
         } else if (is_surrogate(code) || code > 0x10FFFF) {
+            if (exact)
+                return false;
             code = replacement;
         }
         encode_utf8(code, out);
     }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> utf16_to_utf8_exact(std::wstring_view text) {
+    std::string out;
+    if (!utf16_to_utf8(text, out, true))
+        return std::nullopt;
+    return out;
+}
+
+std::string utf16_to_utf8(std::wstring_view text) {
+    std::string out;
+    utf16_to_utf8(text, out, false);
     return out;
 }
 

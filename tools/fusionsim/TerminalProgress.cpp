@@ -1,25 +1,22 @@
 #include "TerminalProgress.h"
 
+#include "StubState.h"
 #include "platform/clock.h"
 #include "platform/terminal.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <string>
 
 namespace {
 
 constexpr int bar_width = 30;
 
-uint32_t event_processing_ms() {
-    const char* text = std::getenv("NIMBREL_FUSIONSIM_EVENT_MS");
-    return text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10)) : 0;
-}
-
 } // namespace
 
 TerminalProgress::TerminalProgress()
     : terminal_(platform::is_terminal(stderr) ? stderr : nullptr),
-      event_ms_(event_processing_ms()) {
+      event_ms_(static_cast<uint32_t>(
+          std::max(0L, livestub::environment_number("NIMBREL_FUSIONSIM_EVENT_MS", 0)))) {
     platform::catch_interrupts();
 }
 

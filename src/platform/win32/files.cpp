@@ -1,5 +1,6 @@
 #include "platform/files.h"
 #include "platform/win32/windows_api.h"
+#include "platform/win32/windows_error.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -42,18 +43,7 @@ bool replace_file(const std::wstring& from, const std::wstring& to) {
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
         return true;
     // The caller tells the failure through errno, as for the runtime's own calls.
-    switch (GetLastError()) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        errno = ENOSPC;
-        break;
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        errno = ENOENT;
-        break;
-    default:
-        errno = EACCES;
-    }
+    errno = errno_from_windows(GetLastError());
     return false;
 }
 
@@ -69,7 +59,7 @@ std::FILE* open_appending_unlinked(const std::wstring& path, uint64_t truncate_f
         CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        errno = GetLastError() == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES;
+        errno = errno_from_windows(GetLastError());
         return nullptr;
     }
     BY_HANDLE_FILE_INFORMATION information;

@@ -3,6 +3,8 @@
 #include "platform/unicode.h"
 #include "platform/win32/windows_api.h"
 
+#include <cerrno>
+
 namespace platform {
 
 std::string windows_error_text(uint32_t code) {
@@ -18,6 +20,19 @@ std::string windows_error_text(uint32_t code) {
            (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
         message.pop_back();
     return utf16_to_utf8(message);
+}
+
+int errno_from_windows(uint32_t code) {
+    switch (code) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
+    default:
+        return EACCES;
+    }
 }
 
 } // namespace platform

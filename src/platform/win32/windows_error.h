@@ -10,4 +10,7 @@ namespace platform {
 /// system has no text for it.
 std::string windows_error_text(uint32_t code);
 
+/// The C runtime's errno for a Win32 error code, for callers that report failures through errno.
+int errno_from_windows(uint32_t code);
+
 } // namespace platform
