@@ -31,6 +31,8 @@ public:
 
 private:
     explicit Library(void* handle) : handle_(handle) {}
+    /// The system's load of a path already known to be absolute.
+    static Result<Library> load_absolute(const std::wstring& path);
     void reset();
 
     void* handle_ = nullptr;

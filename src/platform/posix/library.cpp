@@ -1,6 +1,5 @@
 #include "platform/library.h"
 
-#include "platform/paths.h"
 #include "platform/posix/native_path.h"
 #include "platform/unicode.h"
 
@@ -13,11 +12,7 @@
 
 namespace platform {
 
-Result<Library> Library::load(const std::wstring& path) {
-    // A bare name would be searched for along the library path, a relative one in the current
-    // folder.
-    if (!is_absolute_path(path))
-        return Failure{utf16_to_utf8(path) + ": not an absolute path"};
+Result<Library> Library::load_absolute(const std::wstring& path) {
     const auto native = native_path(path);
     if (!native)
         return Failure{utf16_to_utf8(path) + ": the name is not valid Unicode"};

@@ -1,6 +1,5 @@
 #include "platform/library.h"
 
-#include "platform/paths.h"
 #include "platform/unicode.h"
 #include "platform/win32/windows_api.h"
 #include "platform/win32/windows_error.h"
@@ -9,9 +8,7 @@
 
 namespace platform {
 
-Result<Library> Library::load(const std::wstring& path) {
-    if (!is_absolute_path(path))
-        return Failure{utf16_to_utf8(path) + ": not an absolute path"};
+Result<Library> Library::load_absolute(const std::wstring& path) {
     // Its own imports come from its folder and the system's, never from the current folder or
     // PATH, where anyone may have left a library of the same name.
     HMODULE handle = ::LoadLibraryExW(
