@@ -7,6 +7,9 @@
 #include <Core/CoreAll.h>
 #include <Fusion/FusionAll.h>
 
+#include <map>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 using adsk::core::Ptr;
@@ -68,6 +71,9 @@ FusionExporter::convert_component(Ptr<adsk::fusion::Component> component,
     // order as a walk that calls itself per child would ask it.
     std::vector<ComponentVisit> path;
     std::shared_ptr<qor::QorGroup> finished;
+    // A part placed many times has one state: it depends only on the component, the id of the
+    // appearance it inherits (the summary records ids) and its visibility.
+    std::map<std::tuple<std::string, std::optional<std::string>, bool>, ComponentState> states;
     auto enter = [&](Ptr<adsk::fusion::Component> entered, Ptr<adsk::core::Appearance> appearance,
                      bool entered_visible) {
         if (build_progress)
@@ -76,11 +82,17 @@ FusionExporter::convert_component(Ptr<adsk::fusion::Component> component,
         auto group = std::make_shared<qor::QorGroup>(name);
         group->set_flags(unchanged_component_flags);
 
-        ComponentState state = ComponentState::of(entered, appearance, entered_visible);
+        std::optional<std::string> appearance_id;
+        if (appearance)
+            appearance_id = appearance->id();
+        auto [known, first_visit] = states.try_emplace({name, appearance_id, entered_visible});
+        if (first_visit)
+            known->second = ComponentState::of(entered, appearance, entered_visible);
+        const ComponentState& state = known->second;
         auto sent = sent_states.find(name);
         const bool changed = sent == sent_states.end() || state.differs_from(sent->second);
         group->set_flags(changed ? changed_component_flags : unchanged_component_flags);
-        current_states.insert_or_assign(name, std::move(state));
+        current_states.insert_or_assign(name, state);
         if (!entered_visible) {
             finished = std::move(group);
             return;

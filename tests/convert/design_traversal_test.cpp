@@ -102,6 +102,20 @@ TEST_F(Traversal, FirstPassSendsEveryComponentWithItsBodies) {
     EXPECT_EQ(context.sent_states.count("Bracket"), 1u);
 }
 
+// A part placed with and without an appearance of its occurrence has a state per placement, and
+// the one recorded is that of its last placement.
+TEST_F(Traversal, EachPlacementOfAPartHasTheStateOfItsOwnAppearance) {
+    auto washer = design->add_component("Washer");
+    washer->add_body("Ring")->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
+    Ptr<SimAppearance> chrome = make<SimAppearance>("chrome", "Chrome");
+    design->root_->add_occurrence(washer);
+    design->root_->add_occurrence(washer)->appearance_ = chrome;
+    context.build_scene(document);
+    const ComponentState& recorded = context.current_states.at("Washer");
+    EXPECT_FALSE(recorded.differs_from(ComponentState::of(washer, chrome, true)));
+    EXPECT_TRUE(recorded.differs_from(ComponentState::of(washer, nullptr, true)));
+}
+
 TEST_F(Traversal, TransformIsReadColumnByColumnWithScaledTranslation) {
     left->transform_->cells = {0, -1, 0, 1, 1, 0, 0, 2, 0, 0, 1, 3, 0, 0, 0, 1};
     auto root = context.build_scene(document);
