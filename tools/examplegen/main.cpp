@@ -1,353 +1,101 @@
-// Generates the example workbench design file: a small assembly in millimetres with a part placed
-// several times, a sub-assembly, plain and textured appearances, face appearances, a hidden body
-// and a hidden occurrence. Meshes are made here so that the committed example is reproducible.
+// Writes a design file: the example workbench, or a design of a chosen size.
 //
 // Usage: examplegen OUTPUT.json
+//        examplegen [--parts N] [--placements N] [--triangles N] [--depth N] OUTPUT.json
 
-#include <array>
+#include "DesignModel.h"
+#include "SizedDesign.h"
+#include "Workbench.h"
+
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <numbers>
-#include <sstream>
+#include <optional>
+#include <stdexcept>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace {
 
-struct Mesh {
-    std::vector<float> coordinates, normals, uvs;
-    std::vector<int> indices;
+constexpr const char* usage =
+    "usage: examplegen OUTPUT.json\n"
+    "       examplegen [--parts N] [--placements N] [--triangles N] [--depth N] OUTPUT.json\n"
+    "  Without options it writes the example workbench. With any of them it writes a design of\n"
+    "  N distinct parts (10) placed N times in all (once each), holding N triangles in all\n"
+    "  (1000 per placement), the parts N occurrence levels below the root (2).\n";
 
-    int add_node(std::array<float, 3> at, std::array<float, 3> normal, float u, float v) {
-        coordinates.insert(coordinates.end(), at.begin(), at.end());
-        normals.insert(normals.end(), normal.begin(), normal.end());
-        uvs.insert(uvs.end(), {u, v});
-        return static_cast<int>(coordinates.size() / 3 - 1);
-    }
-    void add_triangle(int a, int b, int c) { indices.insert(indices.end(), {a, b, c}); }
-};
-
-struct Face {
-    std::string appearance; // empty: the face takes its body's appearance
-    Mesh mesh;
-};
-
-struct Body {
-    std::string name;
-    std::string appearance;
-    bool visible = true;
-    std::vector<Face> faces;
-};
-
-using Matrix = std::array<double, 16>; // row by row, translation in the last column, centimetres
-
-struct Occurrence {
-    std::string component;
-    Matrix transform;
-    std::string appearance;
-    bool visible = true;
-};
-
-struct Component {
-    std::string name;
-    double area = 0, volume = 0;
-    std::vector<Body> bodies;
-    std::vector<Occurrence> occurrences;
-};
-
-// Rotation by degrees about the z axis (or the x axis), then translation by t centimetres.
-Matrix placement(double degrees, std::array<double, 3> t, bool about_x = false) {
-    double r = degrees * std::numbers::pi / 180.0;
-    // Exact zeros and ones for the quarter turns keep the file readable.
-    double c = std::round(std::cos(r) * 1e12) / 1e12, s = std::round(std::sin(r) * 1e12) / 1e12;
-    if (about_x)
-        return {1, 0, 0, t[0], 0, c, -s, t[1], 0, s, c, t[2], 0, 0, 0, 1};
-    return {c, -s, 0, t[0], s, c, 0, t[1], 0, 0, 1, t[2], 0, 0, 0, 1};
+std::optional<int64_t> whole_number(std::string_view text) {
+    int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
 }
 
-// cos and sin of the i-th of n steps round the circle, with exact zeros at the quarter turns.
-std::array<float, 2> on_circle(int i, int n) {
-    double a = 2 * std::numbers::pi * i / n;
-    auto clean = [](double v) { return static_cast<float>(std::fabs(v) < 1e-12 ? 0.0 : v); };
-    return {clean(std::cos(a)), clean(std::sin(a))};
-}
-
-// One face per side, outward normals, counter-clockwise seen from outside.
-std::vector<Face> box_faces(std::array<float, 3> lo, std::array<float, 3> hi) {
-    std::vector<Face> faces;
-    for (int axis = 0; axis < 3; ++axis) {
-        for (int side = 0; side < 2; ++side) {
-            int u = (axis + 1) % 3, v = (axis + 2) % 3;
-            if (side == 0)
-                std::swap(u, v);
-            std::array<float, 3> normal{0, 0, 0};
-            normal[axis] = side ? 1.0f : -1.0f;
-            Face face;
-            int corner[4];
-            const float du[4] = {0, 1, 1, 0}, dv[4] = {0, 0, 1, 1};
-            for (int k = 0; k < 4; ++k) {
-                std::array<float, 3> at;
-                at[axis] = side ? hi[axis] : lo[axis];
-                at[u] = du[k] ? hi[u] : lo[u];
-                at[v] = dv[k] ? hi[v] : lo[v];
-                corner[k] = face.mesh.add_node(at, normal, du[k], dv[k]);
-            }
-            face.mesh.add_triangle(corner[0], corner[1], corner[2]);
-            face.mesh.add_triangle(corner[0], corner[2], corner[3]);
-            faces.push_back(std::move(face));
-        }
-    }
-    return faces;
-}
-
-// Along z from z0 to z1: the side, then the bottom and the top cap.
-std::vector<Face> cylinder_faces(float radius, float z0, float z1, int segments) {
-    std::vector<Face> faces(3);
-    Mesh& side = faces[0].mesh;
-    for (int i = 0; i <= segments; ++i) {
-        auto [x, y] = on_circle(i, segments);
-        float u = static_cast<float>(i) / segments;
-        side.add_node({radius * x, radius * y, z0}, {x, y, 0}, u, 0);
-        side.add_node({radius * x, radius * y, z1}, {x, y, 0}, u, 1);
-        if (i > 0) {
-            int b = 2 * i;
-            side.add_triangle(b - 2, b, b + 1);
-            side.add_triangle(b - 2, b + 1, b - 1);
-        }
-    }
-    for (int cap = 0; cap < 2; ++cap) {
-        Mesh& mesh = faces[1 + cap].mesh;
-        float z = cap ? z1 : z0, nz = cap ? 1.0f : -1.0f;
-        int centre = mesh.add_node({0, 0, z}, {0, 0, nz}, 0.5f, 0.5f);
-        for (int i = 0; i < segments; ++i) {
-            auto [x, y] = on_circle(i, segments);
-            mesh.add_node({radius * x, radius * y, z}, {0, 0, nz}, 0.5f + x / 2, 0.5f + y / 2);
-        }
-        for (int i = 0; i < segments; ++i) {
-            int a = 1 + i, b = 1 + (i + 1) % segments;
-            if (cap)
-                mesh.add_triangle(centre, a, b);
-            else
-                mesh.add_triangle(centre, b, a);
-        }
-    }
-    return faces;
-}
-
-std::vector<Face> sphere_faces(float radius, std::array<float, 3> centre, int rings, int segments) {
-    std::vector<Face> faces(1);
-    Mesh& mesh = faces[0].mesh;
-    for (int r = 0; r <= rings; ++r) {
-        // Half turns of the circle give the polar angle; the poles and the equator come out exact.
-        auto [height, ring] = on_circle(r, 2 * rings);
-        for (int i = 0; i <= segments; ++i) {
-            auto [x, y] = on_circle(i, segments);
-            std::array<float, 3> n{ring * x, ring * y, height};
-            mesh.add_node(
-                {centre[0] + radius * n[0], centre[1] + radius * n[1], centre[2] + radius * n[2]},
-                n, static_cast<float>(i) / segments, 1.0f - static_cast<float>(r) / rings);
-        }
-    }
-    for (int r = 0; r < rings; ++r) {
-        for (int i = 0; i < segments; ++i) {
-            int a = r * (segments + 1) + i, b = a + segments + 1;
-            if (r > 0)
-                mesh.add_triangle(a, b, a + 1);
-            if (r < rings - 1)
-                mesh.add_triangle(a + 1, b, b + 1);
-        }
-    }
-    return faces;
-}
-
-std::string number(double value) {
-    char text[32];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
-
-std::string number(float value) {
-    char text[32];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
-
-template <class T> std::string list(const std::vector<T>& values) {
-    std::string out = "[";
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (i)
-            out += ",";
-        if constexpr (std::is_same_v<T, int>)
-            out += std::to_string(values[i]);
-        else
-            out += number(values[i]);
-    }
-    return out + "]";
-}
-
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
-void write_body(std::ostream& out, const Body& body, const std::string& indent) {
-    out << indent << "{\"name\": " << quoted(body.name);
-    if (!body.appearance.empty())
-        out << ", \"appearance\": " << quoted(body.appearance);
-    if (!body.visible)
-        out << ", \"visible\": false";
-    out << ", \"faces\": [\n";
-    for (size_t i = 0; i < body.faces.size(); ++i) {
-        const Face& face = body.faces[i];
-        out << indent << "  {";
-        if (!face.appearance.empty())
-            out << "\"appearance\": " << quoted(face.appearance) << ", ";
-        const Mesh& m = face.mesh;
-        out << "\"meshes\": [{\n"
-            << indent << "    \"coordinates\": " << list(m.coordinates) << ",\n"
-            << indent << "    \"normals\": " << list(m.normals) << ",\n"
-            << indent << "    \"uvs\": " << list(m.uvs) << ",\n"
-            << indent << "    \"indices\": " << list(m.indices) << "}]}"
-            << (i + 1 < body.faces.size() ? ",\n" : "\n");
-    }
-    out << indent << "]}";
-}
-
-void write_component(std::ostream& out, const Component& component, bool last) {
-    out << "          " << quoted(component.name) << ": {\n"
-        << "            \"measures\": [" << number(component.area) << ", "
-        << number(component.volume) << "]";
-    if (!component.occurrences.empty()) {
-        out << ",\n            \"occurrences\": [\n";
-        for (size_t i = 0; i < component.occurrences.size(); ++i) {
-            const Occurrence& o = component.occurrences[i];
-            out << "              {\"component\": " << quoted(o.component);
-            if (!o.visible)
-                out << ", \"visible\": false";
-            if (!o.appearance.empty())
-                out << ", \"appearance\": " << quoted(o.appearance);
-            out << ", \"transform\": [";
-            for (int row = 0; row < 4; ++row) {
-                out << (row ? ", [" : "[");
-                for (int column = 0; column < 4; ++column)
-                    out << (column ? ", " : "") << number(o.transform[row * 4 + column]);
-                out << "]";
-            }
-            out << "]}" << (i + 1 < component.occurrences.size() ? ",\n" : "\n");
-        }
-        out << "            ]";
-    }
-    if (!component.bodies.empty()) {
-        out << ",\n            \"bodies\": [\n";
-        for (size_t i = 0; i < component.bodies.size(); ++i) {
-            write_body(out, component.bodies[i], "              ");
-            out << (i + 1 < component.bodies.size() ? ",\n" : "\n");
-        }
-        out << "            ]";
-    }
-    out << "\n          }" << (last ? "\n" : ",\n");
-}
-
-struct Appearance {
-    std::string key, name;
-    std::string colour_id;
-    std::array<int, 4> rgba;
-    std::string texture;
-};
-
-void write_appearances(std::ostream& out, const std::vector<Appearance>& appearances) {
-    out << "  \"appearances\": {\n";
-    for (size_t i = 0; i < appearances.size(); ++i) {
-        const Appearance& a = appearances[i];
-        out << "    " << quoted(a.key) << ": {\"name\": " << quoted(a.name)
-            << ", \"properties\": [\n"
-            << "      {\"id\": " << quoted(a.colour_id) << ", \"type\": \"color\", \"rgba\": ["
-            << a.rgba[0] << ", " << a.rgba[1] << ", " << a.rgba[2] << ", " << a.rgba[3] << "]";
-        if (!a.texture.empty())
-            out << ", \"texture\": " << quoted(a.texture);
-        out << "},\n      {\"id\": \"surface_roughness\", \"type\": \"float\", \"value\": 0.4}\n"
-            << "    ]}" << (i + 1 < appearances.size() ? ",\n" : "\n");
-    }
-    out << "  },\n";
-}
-
-std::vector<Component> workbench() {
-    // Lengths in host centimetres; the design's unit is the millimetre.
-    const float top_z = 72.0f;
-    Component bench{"Workbench", 16056, 28800, {}, {}};
-    Body top{"Top", "oak", true, box_faces({-60, -30, top_z}, {60, 30, top_z + 4})};
-    top.faces[5].appearance = "linoleum"; // the working surface (+z)
-    bench.bodies.push_back(std::move(top));
-    bench.bodies.push_back({"Marking jig", "steel", false, box_faces({-10, -5, 76}, {10, 5, 77})});
-    const std::array<std::array<double, 2>, 4> corners{
-        {{-55, -25}, {55, -25}, {55, 25}, {-55, 25}}};
-    for (size_t i = 0; i < corners.size(); ++i)
-        bench.occurrences.push_back(
-            {"Leg", placement(90.0 * static_cast<double>(i), {corners[i][0], corners[i][1], 0}), "",
-             true});
-    bench.occurrences.push_back({"Drawer", placement(0, {0, -27, 60}), "", true});
-    bench.occurrences.push_back({"Shelf", placement(0, {0, 0, 15}), "", false});
-
-    Component leg{"Leg", 1257, 1374, {}, {}};
-    Body tube{"Leg tube", "steel", true, cylinder_faces(2.5f, 0, top_z, 16)};
-    tube.faces[1].appearance = "rubber"; // the foot pad
-    leg.bodies.push_back(std::move(tube));
-
-    Component drawer{"Drawer", 5400, 2100, {}, {}};
-    Body box{"Drawer box", "birch", true, box_faces({-25, -2, 0}, {25, 40, 10})};
-    box.faces[2].appearance = "red paint"; // the front (-y)
-    drawer.bodies.push_back(std::move(box));
-    drawer.occurrences.push_back(
-        {"Knob", placement(-90, {-12, -2, 5}, true), "black plastic", true});
-    drawer.occurrences.push_back(
-        {"Knob", placement(-90, {12, -2, 5}, true), "black plastic", true});
-
-    Component knob{"Knob", 28, 8, {}, {}};
-    knob.bodies.push_back({"Knob", "", true, sphere_faces(1.5f, {0, 0, 1.5f}, 8, 12)});
-
-    Component shelf{"Shelf", 6400, 3200, {}, {}};
-    shelf.bodies.push_back({"Shelf board", "birch", true, box_faces({-50, -25, 0}, {50, 25, 2})});
-    return {bench, leg, drawer, knob, shelf};
+int fail_usage(const std::string& problem) {
+    std::cerr << "examplegen: " << problem << "\n" << usage;
+    return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: examplegen OUTPUT.json\n";
-        return 2;
+    std::optional<int64_t> parts, placements, triangles, depth;
+    std::string output;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view argument = argv[i];
+        std::optional<int64_t>* size = argument == "--parts"        ? &parts
+                                       : argument == "--placements" ? &placements
+                                       : argument == "--triangles"  ? &triangles
+                                       : argument == "--depth"      ? &depth
+                                                                    : nullptr;
+        if (size) {
+            if (i + 1 == argc)
+                return fail_usage(std::string(argument) + " needs a number");
+            *size = whole_number(argv[++i]);
+            if (!*size)
+                return fail_usage(std::string(argument) + " needs a whole number, not \"" +
+                                  argv[i] + "\"");
+        } else if (argument.starts_with("--") || !output.empty()) {
+            return fail_usage("unexpected argument \"" + std::string(argument) + "\"");
+        } else {
+            output = argument;
+        }
     }
-    std::ostringstream out;
-    out << "{\n";
-    write_appearances(
-        out, {{"oak",
-               "Oak - Natural",
-               "generic_diffuse",
-               {186, 140, 90, 255},
-               "textures/oak_planks.png"},
-              {"linoleum", "Linoleum - Green", "generic_diffuse", {60, 110, 70, 255}, ""},
-              {"steel", "Steel - Satin", "metal_color", {160, 165, 170, 255}, ""},
-              {"rubber", "Rubber - Black", "generic_diffuse", {25, 25, 25, 255}, ""},
-              {"birch", "Birch - Light", "generic_diffuse", {222, 198, 160, 255}, ""},
-              {"red paint", "Paint - Enamel Red", "opaque_albedo", {200, 30, 30, 255}, ""},
-              {"black plastic", "Plastic - Black", "opaque_albedo", {15, 15, 15, 255}, ""}});
-    out << "  \"documents\": [\n"
-        << "    {\"name\": \"Workbench v3\", \"products\": [\n"
-        << "      {\"type\": \"design\", \"units\": \"mm\", \"root\": \"Workbench\", "
-           "\"components\": {\n";
-    std::vector<Component> components = workbench();
-    for (size_t i = 0; i < components.size(); ++i)
-        write_component(out, components[i], i + 1 == components.size());
-    out << "      }}\n    ]}\n  ]\n}\n";
+    if (output.empty())
+        return fail_usage("no output file");
 
-    std::ofstream file(argv[1], std::ios::binary);
-    file << out.str();
+    examplegen::Design design;
+    std::string summary;
+    if (parts || placements || triangles || depth) {
+        // Out-of-range numbers are clamped just past the limits so that the checks name them.
+        auto fitted = [](int64_t value) {
+            return static_cast<int>(std::clamp<int64_t>(value, -1, 2'000'000'000));
+        };
+        examplegen::DesignSize size;
+        size.parts = fitted(parts.value_or(10));
+        size.placements = placements ? fitted(*placements) : size.parts;
+        size.triangles = triangles.value_or(1000 * static_cast<int64_t>(size.placements));
+        size.depth = depth ? fitted(*depth) : 2;
+        try {
+            design = examplegen::sized_design(size);
+        } catch (const std::invalid_argument& error) {
+            return fail_usage(error.what());
+        }
+        summary = output + ": " + examplegen::describe(size, design) + "\n";
+    } else {
+        design = examplegen::workbench();
+    }
+
+    std::ofstream file(output, std::ios::binary);
+    examplegen::write_design(file, design);
     file.close();
     if (!file) {
-        std::perror(argv[1]);
+        std::perror(output.c_str());
         return 1;
     }
+    std::cout << summary;
     return 0;
 }
