@@ -18,4 +18,8 @@ bool is_readable_file(const std::wstring& path);
 
 bool is_directory(const std::wstring& path);
 
+/// Makes the folder `path` and any missing folders above it. True when it exists as a folder
+/// afterwards; false with errno set otherwise.
+bool make_directories(const std::wstring& path);
+
 } // namespace platform

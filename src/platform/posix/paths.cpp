@@ -43,4 +43,19 @@ bool is_directory(const std::wstring& path) {
     return native && ::stat(native->c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool make_directories(const std::wstring& path) {
+    const auto native = native_path(path);
+    if (!native || native->empty())
+        return false;
+    // Each folder from the top down; one that exists already (made meanwhile, too) is fine.
+    for (size_t end = native->find('/', 1);; end = native->find('/', end + 1)) {
+        const std::string folder = native->substr(0, end);
+        if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+            return false;
+        if (end == std::string::npos)
+            break;
+    }
+    return is_directory(path) || (errno = ENOTDIR, false);
+}
+
 } // namespace platform

@@ -1,7 +1,9 @@
 #include "platform/paths.h"
 
 #include "platform/win32/windows_api.h"
+#include "platform/win32/windows_error.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <share.h>
 
@@ -33,6 +35,22 @@ bool is_readable_file(const std::wstring& path) {
 bool is_directory(const std::wstring& path) {
     DWORD attributes = ::GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool make_directories(const std::wstring& path) {
+    // Each folder from the top down; what cannot be made (the drive, a share's root, a folder
+    // made meanwhile) is passed, and only the last one decides.
+    DWORD failure = ERROR_PATH_NOT_FOUND;
+    for (size_t end = path.find_first_of(L"\\/", 1);; end = path.find_first_of(L"\\/", end + 1)) {
+        if (!::CreateDirectoryW(path.substr(0, end).c_str(), nullptr))
+            failure = ::GetLastError();
+        if (end == std::wstring::npos)
+            break;
+    }
+    if (is_directory(path))
+        return true;
+    errno = failure == ERROR_ALREADY_EXISTS ? ENOTDIR : errno_from_windows(failure);
+    return false;
 }
 
 } // namespace platform
