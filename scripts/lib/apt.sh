@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the set-up scripts: apt-get that waits while another package-manager run holds
 # apt's or dpkg's locks (an unattended upgrade, a second set-up), instead of failing at once.
 
