@@ -2,7 +2,9 @@
 # stand-in's headers, empty libraries), with this machine's compiler, and checks the outcome:
 #   EXPECT=refused     the configure fails with the message that names the option and MSVC;
 #   EXPECT=addin_only  with NIMBREL_FUSION_SDK_SHAPE_CHECK, the build makes the add-in folder and
-#                      nothing of the stand-in, tools or tests, and installs just that folder.
+#                      nothing of the stand-in, tools or tests, installs just that folder, and
+#                      cpack packs exactly the installed folder as NimbrelFusion-<version>-win64.zip
+#                      with the version of the add-in's manifest.
 #   cmake -DEXPECT=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DMAKE_PROGRAM=...
 #         -DFORWARDED=a,b -DLIBRARY_NAME=... -P this
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -60,3 +62,36 @@ execute_process(
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "the product build's install:\n${output}")
 endif()
+
+file(READ "${SOURCE_DIR}/src/addin/NimbrelFusion.manifest" manifest)
+string(JSON version GET "${manifest}" version)
+set(package "${WORK_DIR}/package/NimbrelFusion-${version}-win64.zip")
+get_filename_component(cmake_bin "${CMAKE_COMMAND}" DIRECTORY)
+execute_process(COMMAND "${cmake_bin}/cpack" -G ZIP -B "${WORK_DIR}/package"
+    WORKING_DIRECTORY "${build}" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0 OR NOT EXISTS "${package}")
+    file(GLOB made "${WORK_DIR}/package/*.zip")
+    message(FATAL_ERROR "cpack made no ${package} (${result}; made: ${made}):\n${output}")
+endif()
+set(unpacked "${WORK_DIR}/unpacked")
+file(MAKE_DIRECTORY "${unpacked}")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E tar xf "${package}" WORKING_DIRECTORY "${unpacked}"
+    COMMAND_ERROR_IS_FATAL ANY)
+file(GLOB_RECURSE packed RELATIVE "${unpacked}" "${unpacked}/*")
+file(GLOB_RECURSE installed RELATIVE "${WORK_DIR}/installed" "${WORK_DIR}/installed/*")
+list(SORT packed)
+list(SORT installed)
+if(NOT packed STREQUAL installed)
+    list(JOIN packed "\n  " packed)
+    list(JOIN installed "\n  " installed)
+    message(FATAL_ERROR "the package holds\n  ${packed}\nbut the installed folder\n  ${installed}")
+endif()
+foreach(file IN LISTS packed)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${unpacked}/${file}"
+                            "${WORK_DIR}/installed/${file}" RESULT_VARIABLE same)
+    if(NOT same EQUAL 0)
+        message(FATAL_ERROR "${file} in the package differs from the installed one")
+    endif()
+endforeach()
+list(LENGTH packed count)
+message(STATUS "${package}: the ${count} files of the installed add-in folder")
