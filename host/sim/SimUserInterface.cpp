@@ -224,6 +224,8 @@ void SimUserInterface::click(const core::Ptr<SimCommandControl>& control) {
 core::DialogResults SimUserInterface::messageBox(const std::string& text, const std::string& title,
                                                  core::MessageBoxButtonTypes buttons,
                                                  core::MessageBoxIconTypes icon) const {
+    if (message_box_throws)
+        throw std::runtime_error("the message box cannot be shown");
     const bool over_progress_dialog =
         std::any_of(progress_dialogs.begin(), progress_dialogs.end(),
                     [](const auto& dialog) { return dialog->isShowing(); });

@@ -346,6 +346,8 @@ public:
     /// Every message box shown, in order, and what each one answers.
     mutable std::vector<MessageBoxRecord> message_boxes;
     core::DialogResults message_box_answer = core::DialogOK;
+    /// messageBox throws instead of showing a box, as a host that cannot show one.
+    bool message_box_throws = false;
     /// Every command a click created, in order, with the handlers its events hold.
     std::vector<core::Ptr<SimCommand>> commands;
 

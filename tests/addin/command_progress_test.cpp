@@ -156,8 +156,12 @@ TEST_F(CommandProgressTest, WaitingForAStartedRendererKeepsTheHostResponsive) {
 }
 
 // The count announced first is the number of visits the build makes: none below a hidden
-// occurrence, none for a product that is not a design, one per placement.
+// occurrence, every level below a visible one, none for a product that is not a design, one per
+// placement.
 TEST_F(CommandProgressTest, ConversionCountIsTheNumberOfComponentVisits) {
+    auto nested = design->add_component("Nested");
+    nested->add_occurrence(design->add_component("Inside nested"));
+    design->root_->add_occurrence(nested);
     auto hidden = design->add_component("Hidden");
     hidden->add_occurrence(design->add_component("Under hidden"));
     design->root_->add_occurrence(hidden)->visible_ = false;
@@ -169,11 +173,42 @@ TEST_F(CommandProgressTest, ConversionCountIsTheNumberOfComponentVisits) {
     export_to(scratch.path() / "bench.nbs");
 
     const auto& messages = dialog().messages;
-    EXPECT_EQ(messages.front(), "Converting components: 0 of 5");
-    EXPECT_NE(std::find(messages.begin(), messages.end(), "Converting components: 5 of 5"),
+    EXPECT_EQ(messages.front(), "Converting components: 0 of 7");
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "Converting components: 7 of 7"),
               messages.end());
-    EXPECT_EQ(std::find(messages.begin(), messages.end(), "Converting components: 6 of 5"),
+    EXPECT_EQ(std::find(messages.begin(), messages.end(), "Converting components: 8 of 7"),
               messages.end());
+}
+
+// Both amounts in the unit that the total picks, rounded half up alike; more than the total shows
+// as the total.
+TEST_F(CommandProgressTest, OutputAmountsAreShownInTheUnitOfTheTotal) {
+    const struct {
+        uint64_t done;
+        uint64_t total;
+        const char* shown;
+    } cases[] = {
+        {500, 999, "Writing: 500 of 999 bytes"},
+        {499, 1000, "Writing: 0 of 1 KB"},
+        {500, 1000, "Writing: 1 of 1 KB"},
+        {1499, 3000, "Writing: 1 of 3 KB"},
+        {1500, 3000, "Writing: 2 of 3 KB"},
+        {999499, 999999, "Writing: 999 of 1000 KB"},
+        {999500, 999999, "Writing: 1000 of 1000 KB"},
+        {499999, 1000000, "Writing: 0 of 1 MB"},
+        {500000, 1000000, "Writing: 1 of 1 MB"},
+        {2499999, 5000000, "Writing: 2 of 5 MB"},
+        {2500000, 5000000, "Writing: 3 of 5 MB"},
+        {7000, 5000, "Writing: 5 of 5 KB"},
+        {0, 0, "Writing"},
+    };
+    for (const auto& c : cases) {
+        CommandProgress progress(application->user_interface_, "Export to Nimbrel .nbs");
+        progress.begin_output("Writing", c.total);
+        progress.array_passed(c.done);
+        EXPECT_EQ(ui().progress_dialogs.back()->messages.back(), c.shown)
+            << c.done << " of " << c.total << " bytes";
+    }
 }
 
 TEST_F(CommandProgressTest, ExportCancelledAtTheFirstStepWritesNothing) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -140,14 +141,27 @@ TEST_F(ExportFaults, SuccessfulExportReplacesTheOldFileAndLeavesNothingElse) {
 }
 
 #ifndef _WIN32
-// A scene the user kept private must not become readable by others through a new export.
+std::string octal(fs::perms bits) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(bits));
+    return text;
+}
+
+// A scene the user kept private must not become readable by others through a new export, and
+// the bits beyond reading and writing stay as the user set them.
 TEST_F(ExportFaults, ReplacedFileKeepsItsPermissions) {
     add_triangles(design, 1);
-    const fs::path target = scratch.path() / "private.nbs";
-    write_old_scene(target);
-    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
-    export_to(target.string());
-    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    using enum fs::perms;
+    for (const fs::perms kept :
+         {owner_read | owner_write, owner_read | owner_write | set_gid,
+          owner_read | owner_write | group_read | others_read | sticky_bit}) {
+        const fs::path target = scratch.path() / "private.nbs";
+        write_old_scene(target);
+        fs::permissions(target, kept);
+        ASSERT_EQ(octal(fs::status(target).permissions()), octal(kept)) << "kept by the system";
+        export_to(target.string());
+        EXPECT_EQ(octal(fs::status(target).permissions()), octal(kept));
+    }
 }
 #endif
 

@@ -41,6 +41,14 @@ std::vector<std::string> ids_of(const Ptr<sim::SimToolbarControls>& controls) {
     return ids;
 }
 
+/// Arguments of a host that fails with something that is not a std::exception.
+class ArgumentsThatThrowAnInt final
+    : public sim::Object<core::CommandCreatedEventArgs, core::EventArgs> {
+public:
+    core::Ptr<core::Event> firingEvent() const override { throw 7; }
+    core::Ptr<core::Command> command() const override { throw 7; }
+};
+
 class RegistrationTest : public ::testing::Test {
 protected:
     ~RegistrationTest() override { stop_addin(); }
@@ -345,6 +353,12 @@ TEST_F(RegistrationTest, AFailureInAHandlerIsShownAndStaysOutOfTheHost) {
                   },
                   "Live link failed. Reason: \"The host did not give an object the command "
                   "needs.\""},
+             Case{"a failure that is not a std::exception", [] {},
+                  [] {
+                      ExportCommandCreatedHandler handler;
+                      handler.notify(sim::make<ArgumentsThatThrowAnInt>());
+                  },
+                  "Export failed. Reason: \"An unknown error occurred.\""},
          }) {
         SCOPED_TRACE(c.name);
         ui().message_boxes.clear();
@@ -355,6 +369,21 @@ TEST_F(RegistrationTest, AFailureInAHandlerIsShownAndStaysOutOfTheHost) {
         EXPECT_EQ(ui().message_boxes[0].title, "");
         EXPECT_FALSE(ui().message_boxes[0].over_progress_dialog) << "the dialog is hidden first";
     }
+}
+
+// With nowhere left to report a failure to, the host still gets its thread back.
+TEST_F(RegistrationTest, AMessageBoxThatThrowsStaysOutOfTheHost) {
+    nimbrel_test::use_no_registry();
+    ASSERT_TRUE(start_addin());
+    app->add_document("Bracket v1")->add_design(adsk::fusion::MillimeterDistanceUnits, "Bracket");
+    nimbrel_test::ScratchDir scratch;
+    ui().file_dialog_answers.push_back((scratch.path() / "missing folder" / "a.nbs").string());
+    ui().message_box_throws = true;
+    for (const char* id : {panel_export_id, toolbar_render_id}) {
+        SCOPED_TRACE(id);
+        EXPECT_NO_THROW(ui().click(id));
+    }
+    EXPECT_TRUE(ui().message_boxes.empty());
 }
 
 TEST(CreatedHandler, AttachesItsExecutedHandlerOnlyToAWholeCommand) {

@@ -175,4 +175,23 @@ TEST_F(LiveLoaderTest, NeverLoadsFromTheCurrentDirectory) {
     EXPECT_EQ(query, nullptr);
 }
 
+// Whoever the caller, a name that is not absolute would be looked for along the library path or
+// in the current folder, which here holds a working library by that very name: refused, with why.
+TEST(LibraryLoad, NameThatIsNotAbsoluteFailsWithItsReason) {
+    ScratchDir scratch;
+    fs::create_directories(scratch.path() / "bin");
+    fs::copy_file(TEST_LIVE_MODULE, scratch.path() / "bin" / "qornimbrellive6_64.so");
+    fs::copy_file(TEST_LIVE_MODULE, scratch.path() / "qornimbrellive6_64.so");
+    const fs::path previous = fs::current_path();
+    fs::current_path(scratch.path());
+    for (const char* name :
+         {"qornimbrellive6_64.so", "./qornimbrellive6_64.so", "bin/qornimbrellive6_64.so"}) {
+        SCOPED_TRACE(name);
+        const platform::Result<platform::Library> loaded = platform::Library::load(wide(name));
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(loaded.reason(), std::string(name) + ": not an absolute path");
+    }
+    fs::current_path(previous);
+}
+
 } // namespace

@@ -98,4 +98,23 @@ TEST(QorGroup, CreatedGroupIsTheOneTheParentHolds) {
                             "end_group()\n");
 }
 
+// Freeing a tree takes the child groups of the groups that die with it; a group held elsewhere
+// keeps its own.
+TEST(QorGroup, GroupKeptPastItsParentStillHoldsItsChildren) {
+    auto parent = std::make_unique<QorGroup>("parent");
+    std::shared_ptr<QorGroup> kept = parent->create_group("kept");
+    kept->create_group("child")->create_group("grandchild");
+    parent.reset();
+    ASSERT_EQ(kept->groups().size(), 1u);
+    ASSERT_NE(kept->groups().front(), nullptr) << "freeing the parent took the kept group's child";
+    RecordedScene scene;
+    scene.layer().emit(*kept);
+    EXPECT_EQ(scene.text(), "begin_group(\"kept\", true)\n"
+                            "begin_group(\"child\", true)\n"
+                            "begin_group(\"grandchild\", true)\n"
+                            "end_group()\n"
+                            "end_group()\n"
+                            "end_group()\n");
+}
+
 } // namespace

@@ -276,6 +276,29 @@ TEST(SceneFileWriter, BinaryArraysAreTaggedLittleEndianBlocks) {
                         "\"b\" [ 1,1 ] ,\n");
 }
 
+// A small array waits for its batch in a copy: the caller may reuse its memory as soon as the
+// call returns, before any thread has formatted it.
+TEST(SceneFileWriter, SmallArrayKeepsItsNumbersWhenTheCallerReusesItsMemory) {
+    const float first[] = {1.5f, -2, 3};
+    const float second[] = {9, 9, 9};
+    for (const unsigned mode : {nimbrel_test::export_mode, binary_mode}) {
+        SCOPED_TRACE(mode == binary_mode ? "binary" : "text");
+        const std::string text = scene_output(
+            [&](qorScene_api_file& w) {
+                std::vector<float> reused(first, first + 3);
+                const array_value point{reused.data(), 1};
+                w.attribute("p", code::array | code::float3, &point);
+                std::copy(second, second + 3, reused.begin());
+                w.attribute("q", code::array | code::float3, &point);
+            },
+            mode);
+        EXPECT_EQ(text, mode == binary_mode
+                            ? "\"p\" [ " + binary_block('c', first, 3, 4) + "] ,\n\"q\" [ " +
+                                  binary_block('c', second, 3, 4) + "] ,\n"
+                            : "\"p\" [ 1.5 -2 3 ] ,\n\"q\" [ 9 9 9 ] ,\n");
+    }
+}
+
 TEST(SceneFileWriter, ElementByElementArrays) {
     const std::string text = scene_output([](qorScene_api_file& w) {
         w.begin_geometry("g");
