@@ -18,8 +18,6 @@ using adsk::core::Ptr;
 
 namespace {
 
-constexpr unsigned indented_text_arrays = 1;
-
 // The export must not count as a transfer to the renderer: the states last sent come back however
 // the export ends, so the next render still compares against what the renderer really holds.
 class SentStatesSetAside {
@@ -92,7 +90,7 @@ void export_scene(FusionExporter& context, Ptr<adsk::core::Document> document) {
         {
             SentStatesSetAside set_aside(context.sent_states);
             ProgressWatch watch(context, progress);
-            context.object_layer->api()->set_mode(indented_text_arrays);
+            context.object_layer->api()->set_mode(qor::scene_mode::indented_text);
             set_unit_factors(context, document);
             emit_import_options(context);
             std::shared_ptr<qor::QorGroup> tree = context.build_scene(document);

@@ -22,12 +22,13 @@ constexpr unsigned most_threads = 256;
 
 /// A whole number of lines of elements that fit about `room` bytes.
 uint32_t elements_in(size_t room, size_t element_room) {
-    const size_t lines = std::max<size_t>(1, room / element_room / 8);
-    return static_cast<uint32_t>(std::min<size_t>(8 * lines, UINT32_MAX / 2));
+    using value_encoding::elements_per_line;
+    const size_t lines = std::max<size_t>(1, room / element_room / elements_per_line);
+    return static_cast<uint32_t>(std::min<size_t>(elements_per_line * lines, UINT32_MAX / 2));
 }
 
 /// The end of the range that starts at `first`: ranges end where a line of the array text ends
-/// (after element 8, then every eight).
+/// (see `value_encoding::elements_per_line`).
 uint32_t range_end(uint32_t first, uint32_t elements, uint32_t count) {
     const uint32_t end = first == 0 ? elements + 1 : first + elements;
     return end < first || end > count ? count : end;

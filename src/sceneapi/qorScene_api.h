@@ -14,6 +14,16 @@ struct array_value {
     uint32_t count;
 };
 
+/// The mode word of `set_mode`. Bits other than these two have no effect on a writer.
+namespace scene_mode {
+constexpr unsigned binary_arrays = 0x2; ///< number arrays as binary blocks
+constexpr unsigned no_indentation = 0x400000;
+/// What the export sets for the file's content: text arrays, indented. Its bit 0x1 has no effect.
+constexpr unsigned indented_text = 0x1;
+/// A new writer's word: indentation off for the file's stamps; binary arrays as it is asked.
+constexpr unsigned initial = no_indentation | indented_text;
+} // namespace scene_mode
+
 /// The virtual slot order below is a binary interface shared with the live library: never reorder,
 /// and never overload an operation, which Microsoft's ABI would move beside its namesake.
 /// The renderer's live library is built with Microsoft's compiler, so its layout is Microsoft's:
@@ -84,7 +94,7 @@ public:
     virtual int reserved_int_op() = 0;
     virtual void user_attribute(const char* key, const char* value) = 0;
     virtual void raw_text(const char* text) = 0;
-    /// Bit 0x2: binary number arrays; bit 0x400000: no indentation. Returns the binary flag.
+    /// A `scene_mode` word. Returns whether number arrays are now binary.
     virtual bool set_mode(unsigned mode) = 0;
     /// -1 stands for `scene_file_stamps::unspecified_format_version`.
     virtual void version(int version) = 0;

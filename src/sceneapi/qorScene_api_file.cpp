@@ -22,9 +22,6 @@ namespace {
 static_assert(std::endian::native == std::endian::little,
               "binary blocks copy little-endian items straight from memory");
 
-constexpr unsigned binary_arrays_bit = 0x2;
-constexpr unsigned no_indentation_bit = 0x400000;
-
 using value_encoding::load;
 
 bool needs_hex(std::string_view text) {
@@ -63,7 +60,8 @@ template <typename T> T pop_or(std::vector<T>& stack, T empty) {
 } // namespace
 
 qorScene_api_file::qorScene_api_file(std::FILE* stream, bool binary_arrays, unsigned format_threads)
-    : binary_arrays_(binary_arrays), output_(stream, format_threads) {
+    : mode_(scene_mode::initial | (binary_arrays ? scene_mode::binary_arrays : 0)),
+      output_(stream, format_threads) {
     format_buffer_.reserve(1024);
     indent_buffer_.reserve(1024);
 }
@@ -71,7 +69,16 @@ qorScene_api_file::qorScene_api_file(std::FILE* stream, bool binary_arrays, unsi
 qorScene_api_file::~qorScene_api_file() = default;
 
 bool qorScene_api_file::indentation_on() const {
-    return (mode_ & no_indentation_bit) == 0;
+    return (mode_ & scene_mode::no_indentation) == 0;
+}
+
+bool qorScene_api_file::binary_arrays() const {
+    return (mode_ & scene_mode::binary_arrays) != 0;
+}
+
+void qorScene_api_file::flush_indented_format_buffer() {
+    write_indented(format_buffer_);
+    format_buffer_.clear();
 }
 
 void qorScene_api_file::write(std::string_view text, bool raw) {
@@ -211,7 +218,7 @@ void qorScene_api_file::write_array(int type, const void* value) {
     if (!code) {
         return;
     }
-    if (binary_arrays_ && code->binary) {
+    if (binary_arrays() && code->binary) {
         write_binary_array(*code, array);
     } else if (value_encoding::has_number_elements(*code)) {
         write_number_array(*code, array);
@@ -266,150 +273,220 @@ void qorScene_api_file::write_string_array(const value_code::description& code,
     write("] ");
 }
 
-void qorScene_api_file::save_shader_state() {
-    capture_stack_.push_back(capture_);
-    shader_stack_.push_back(current_shader_);
-    push_statement(false);
-}
-
-void qorScene_api_file::push_statement(bool statement) {
-    statement_stack_.push_back(statement_);
-    statement_ = statement;
-}
-
-void qorScene_api_file::pop_statement() {
-    statement_ = pop_or(statement_stack_, false);
-}
-
 void qorScene_api_file::reserved_void_op() {}
 
-bool qorScene_api_file::begin_group(const char* name, bool instance) {
-    write("\n");
-    if (!instance) {
-        write_indented("#define ");
+namespace {
+
+enum class Form { statement, list, unchanged };
+/// The form after the block: the one saved at its opening, list or statement form, or whatever
+/// the form is at the close (the blocks that leave the form alone also leave alone what their
+/// inside set).
+enum class After { restored, list, statement, kept };
+enum class BlankLine { none, plain, indented };
+enum class DefinePrefix { none, own_piece, joined };
+
+/// How one kind of block opens and closes. A block's opening is: the blank line, the keyword
+/// (after `#define ` when the caller defines rather than places it), the names, " {\n".
+struct BlockRule {
+    std::string_view keyword;
+    std::string_view define_prefix;
+    DefinePrefix define;
+    /// `indented` writes the line feed inside the keyword's indented piece, so the blank line
+    /// carries the level's spaces (goldens pin it).
+    BlankLine blank_line;
+    /// An indented separator between names puts the level's spaces mid-line (goldens pin it).
+    bool indented_separator;
+    Form inner;
+    After after;
+    bool ends_capture;
+};
+
+// clang-format off
+constexpr BlockRule block_rules[] = {
+    // keyword            define prefix  define                     blank line            sep.   inner            after              ends capture
+    {"group ",            "#define ",    DefinePrefix::own_piece,   BlankLine::plain,     false, Form::statement, After::restored,   false}, // group
+    {"object ",           "#define ",    DefinePrefix::joined,      BlankLine::none,      false, Form::statement, After::restored,   false}, // object
+    {"geometry ",         "",            DefinePrefix::none,        BlankLine::none,      false, Form::list,      After::restored,   false}, // geometry
+    {"animation ",        "",            DefinePrefix::none,        BlankLine::none,      true,  Form::list,      After::restored,   false}, // animation
+    {"load ",             "",            DefinePrefix::none,        BlankLine::none,      false, Form::unchanged, After::kept,       false}, // load
+    {"options ",          "",            DefinePrefix::none,        BlankLine::indented,  false, Form::statement, After::list,       true},  // options
+    {"camera ",           "",            DefinePrefix::none,        BlankLine::indented,  false, Form::statement, After::list,       true},  // camera
+    {"image ",            "",            DefinePrefix::none,        BlankLine::indented,  false, Form::statement, After::list,       true},  // image
+    {"output ",           "",            DefinePrefix::none,        BlankLine::none,      false, Form::list,      After::statement,  false}, // output
+    {"light ",            "",            DefinePrefix::none,        BlankLine::plain,     false, Form::unchanged, After::kept,       false}, // light
+    {"accel ",            "",            DefinePrefix::none,        BlankLine::indented,  false, Form::list,      After::restored,   false}, // accel
+    {"matrix ",           "#define ",    DefinePrefix::joined,      BlankLine::none,      false, Form::unchanged, After::kept,       false}, // matrix
+    {"material ",         "\n#define ",  DefinePrefix::own_piece,   BlankLine::none,      false, Form::unchanged, After::kept,       false}, // material
+    {"shader ",           "#define ",    DefinePrefix::joined,      BlankLine::none,      false, Form::list,      After::restored,   true},  // named shader
+    {"",                  "",            DefinePrefix::none,        BlankLine::none,      false, Form::list,      After::restored,   false}, // captured shader
+};
+// clang-format on
+
+const BlockRule& rule_of(BlockKind kind) {
+    return block_rules[static_cast<size_t>(kind)];
+}
+
+} // namespace
+
+void qorScene_api_file::write_opening(BlockKind kind, bool defined,
+                                      std::initializer_list<const char*> names) {
+    const BlockRule& rule = rule_of(kind);
+    if (rule.blank_line == BlankLine::plain) {
+        write("\n");
     }
-    write_indented("group ");
-    write_quoted(name);
+    format_buffer_.clear();
+    if (rule.blank_line == BlankLine::indented) {
+        format_buffer_.push_back('\n');
+    }
+    if (defined && rule.define != DefinePrefix::none) {
+        format_buffer_.append(rule.define_prefix);
+        // A prefix of its own piece carries the level's spaces before it and before the keyword.
+        if (rule.define == DefinePrefix::own_piece) {
+            flush_indented_format_buffer();
+        }
+    }
+    format_buffer_.append(rule.keyword);
+    if (names.size() == 0) {
+        format_buffer_ += "{\n";
+        flush_indented_format_buffer();
+        return;
+    }
+    flush_indented_format_buffer();
+    bool first = true;
+    for (const char* name : names) {
+        if (!first) {
+            rule.indented_separator ? write_indented(" ") : write(" ");
+        }
+        write_quoted(name);
+        first = false;
+    }
     write(" {\n");
-    push_statement(true);
+}
+
+void qorScene_api_file::open_frame(BlockKind kind) {
+    const BlockRule& rule = rule_of(kind);
+    frames_.push_back({level_, capture_, statement_});
+    if (rule.ends_capture) {
+        capture_ = false;
+    }
+    if (rule.inner != Form::unchanged) {
+        statement_ = rule.inner == Form::statement;
+    }
+}
+
+void qorScene_api_file::close_frame(BlockKind kind, std::string_view closing) {
+    // An unbalanced closing falls back to what the top level starts with.
+    const Frame saved = pop_or(frames_, Frame{level_ - 1, false, false});
+    write_indented_at(closing, level_ - 1);
+    level_ = saved.level;
+    capture_ = saved.capture;
+    switch (rule_of(kind).after) {
+    case After::restored:
+        statement_ = saved.statement;
+        break;
+    case After::list:
+        statement_ = false;
+        break;
+    case After::statement:
+        statement_ = true;
+        break;
+    case After::kept:
+        break;
+    }
+}
+
+void qorScene_api_file::open_block(BlockKind kind, bool defined,
+                                   std::initializer_list<const char*> names) {
+    open_frame(kind);
+    write_opening(kind, defined, names);
     ++level_;
+}
+
+bool qorScene_api_file::begin_group(const char* name, bool instance) {
+    open_block(BlockKind::group, !instance, {name});
     return true;
 }
 
 void qorScene_api_file::end_group() {
-    --level_;
-    write_indented("}\n");
-    pop_statement();
+    close_frame(BlockKind::group);
 }
 
 bool qorScene_api_file::begin_object(const char* name, bool instance) {
-    write_indented(instance ? "object " : "#define object ");
-    write_quoted(name);
-    write(" {\n");
-    push_statement(true);
-    ++level_;
+    open_block(BlockKind::object, !instance, {name});
     top_block_ = TopBlock::object;
     return true;
 }
 
 void qorScene_api_file::end_object() {
-    pop_statement();
-    --level_;
+    close_frame(BlockKind::object);
     top_block_ = TopBlock::none;
-    write_indented("}\n");
 }
 
 bool qorScene_api_file::begin_geometry(const char* kind) {
-    write_indented("geometry ");
-    write_quoted(kind);
-    write(" {\n");
-    push_statement(false);
-    ++level_;
+    open_block(BlockKind::geometry, false, {kind});
     return true;
 }
 
 void qorScene_api_file::end_geometry() {
-    --level_;
-    write_indented("}\n");
-    pop_statement();
+    close_frame(BlockKind::geometry);
 }
 
 bool qorScene_api_file::begin_animation(const char* name, const char* kind) {
-    write_indented("animation ");
-    write_quoted(name);
-    write_indented(" ");
-    write_quoted(kind);
-    write(" {\n");
-    push_statement(false);
-    ++level_;
+    open_block(BlockKind::animation, false, {name, kind});
     return true;
 }
 
 void qorScene_api_file::end_animation() {
-    --level_;
-    write_indented("}\n");
-    pop_statement();
+    close_frame(BlockKind::animation);
 }
 
 bool qorScene_api_file::begin_load(const char* module) {
-    write_indented("load ");
-    write_quoted(module);
-    write(" {\n");
-    ++level_;
+    open_block(BlockKind::load, false, {module});
     return true;
 }
 
 void qorScene_api_file::end_load() {
-    --level_;
-    write_indented("}\n");
+    close_frame(BlockKind::load);
 }
 
-bool qorScene_api_file::begin_top_block(TopBlock kind, std::string_view opening, const char* name) {
+bool qorScene_api_file::begin_top_block(TopBlock top, BlockKind kind, const char* name) {
     if (top_block_ != TopBlock::none) {
         return false;
     }
-    capture_ = false;
-    statement_ = true;
-    top_block_ = kind;
     if (name) {
-        write_indented(opening);
-        write_quoted(name);
-        write(" {\n");
+        open_block(kind, false, {name});
     } else {
-        format_buffer_.assign(opening);
-        format_buffer_ += "{\n";
-        write_indented(format_buffer_);
+        open_block(kind, false, {});
     }
-    ++level_;
+    top_block_ = top;
     return true;
 }
 
-void qorScene_api_file::end_top_block(TopBlock kind) {
-    if (top_block_ == kind) {
-        --level_;
-        write_indented("}\n");
+void qorScene_api_file::end_top_block(TopBlock top, BlockKind kind) {
+    if (top_block_ == top) {
+        close_frame(kind);
     }
     statement_ = false;
     top_block_ = TopBlock::none;
 }
 
 bool qorScene_api_file::begin_options() {
-    return begin_top_block(TopBlock::options, "\noptions ", nullptr);
+    return begin_top_block(TopBlock::options, BlockKind::options, nullptr);
 }
 void qorScene_api_file::end_options() {
-    end_top_block(TopBlock::options);
+    end_top_block(TopBlock::options, BlockKind::options);
 }
 bool qorScene_api_file::begin_camera(const char* name) {
-    return begin_top_block(TopBlock::camera, "\ncamera ", name);
+    return begin_top_block(TopBlock::camera, BlockKind::camera, name);
 }
 void qorScene_api_file::end_camera() {
-    end_top_block(TopBlock::camera);
+    end_top_block(TopBlock::camera, BlockKind::camera);
 }
 bool qorScene_api_file::begin_image() {
-    return begin_top_block(TopBlock::image, "\nimage ", nullptr);
+    return begin_top_block(TopBlock::image, BlockKind::image, nullptr);
 }
 void qorScene_api_file::end_image() {
-    end_top_block(TopBlock::image);
+    end_top_block(TopBlock::image, BlockKind::image);
 }
 
 bool qorScene_api_file::modify_camera(const char* name) {
@@ -418,51 +495,30 @@ bool qorScene_api_file::modify_camera(const char* name) {
 }
 
 bool qorScene_api_file::begin_output(const char* a, const char* b, const char* c) {
-    statement_ = false;
-    write_indented("output ");
-    write_quoted(a);
-    write(" ");
-    write_quoted(b);
-    write(" ");
-    write_quoted(c);
-    write(" {\n");
-    ++level_;
+    open_block(BlockKind::output, false, {a, b, c});
     return true;
 }
 
 void qorScene_api_file::end_output() {
-    --level_;
-    statement_ = true;
-    write_indented("}\n");
+    close_frame(BlockKind::output);
 }
 
 bool qorScene_api_file::begin_light(const char* name) {
-    write("\n");
-    write_indented("light ");
-    write_quoted(name);
-    write(" {\n");
-    ++level_;
+    open_block(BlockKind::light, false, {name});
     return true;
 }
 
 void qorScene_api_file::end_light() {
-    --level_;
-    write_indented("}\n");
+    close_frame(BlockKind::light);
 }
 
 bool qorScene_api_file::begin_accel(const char* name) {
-    write_indented("\naccel ");
-    write_quoted(name);
-    write(" {\n");
-    push_statement(false);
-    ++level_;
+    open_block(BlockKind::accel, false, {name});
     return true;
 }
 
 void qorScene_api_file::end_accel() {
-    --level_;
-    write_indented("}\n");
-    pop_statement();
+    close_frame(BlockKind::accel);
 }
 
 void qorScene_api_file::write_statement(std::string_view keyword, int type, const void* value) {
@@ -496,26 +552,16 @@ void qorScene_api_file::translate(const double& x, const double& y, const double
 }
 
 bool qorScene_api_file::begin_matrix(const char* name) {
-    write_indented("#define matrix ");
-    write_quoted(name);
-    write(" {\n");
-    ++level_;
+    open_block(BlockKind::matrix, true, {name});
     return true;
 }
 
 void qorScene_api_file::end_matrix() {
-    --level_;
-    write_indented("}\n");
+    close_frame(BlockKind::matrix);
 }
 
 bool qorScene_api_file::begin_material(const char* name, bool instance) {
-    if (!instance) {
-        write_indented("\n#define ");
-    }
-    write_indented("material ");
-    write_quoted(name);
-    write(" {\n");
-    ++level_;
+    open_block(BlockKind::material, !instance, {name});
     return true;
 }
 
@@ -527,8 +573,7 @@ bool qorScene_api_file::use_material(const char* name) {
 }
 
 void qorScene_api_file::end_material() {
-    --level_;
-    write_indented("}\n");
+    close_frame(BlockKind::material);
 }
 
 void qorScene_api_file::write_role(int role, std::string_view separator) {
@@ -548,6 +593,7 @@ void qorScene_api_file::assign_shader(int role, shader_text text) {
     }
     write_role(role, " ");
     write_shader_text(text, level_);
+    // The line feed is an indented piece: the level's spaces stand before it (goldens pin it).
     write_indented("\n");
 }
 
@@ -560,21 +606,15 @@ void qorScene_api_file::assign_shader_id(int role, int shader_id) {
 }
 
 bool qorScene_api_file::begin_shader(const char* name, const char* type) {
-    save_shader_state();
     if (name) {
-        capture_ = false;
-        write_indented("#define shader ");
-        write_quoted(name);
-        write(" ");
-        write_quoted(type);
-        write(" {\n");
-        ++level_;
+        open_block(BlockKind::named_shader, true, {name, type});
         return true;
     }
+    open_frame(BlockKind::captured_shader);
     shader_texts_.push_back(std::make_unique<qorShaderText>());
     current_shader_ = shader_texts_.back().get();
-    indent_stack_.push_back(level_);
     capture_ = true;
+    // Captured text starts at level 0 whatever encloses it; its attributes stand at level 1.
     level_ = 0;
     write_quoted(type);
     write(" {\n");
@@ -583,41 +623,33 @@ bool qorScene_api_file::begin_shader(const char* name, const char* type) {
 }
 
 bool qorScene_api_file::begin_shader_id(const char* type, int shader_id) {
-    save_shader_state();
-    capture_ = false;
+    open_frame(BlockKind::named_shader);
+    // The type is written unquoted after the number.
     format_buffer_.assign("#define shader ");
     append_decimal(format_buffer_, shader_id);
     format_buffer_ += ' ';
     format_buffer_ += text_or_empty(type);
     format_buffer_ += " {\n";
-    write_indented(format_buffer_);
+    flush_indented_format_buffer();
     ++level_;
     return true;
 }
 
 void qorScene_api_file::end_shader() {
-    --level_;
-    if (capture_) {
-        write_indented("}");
-        level_ = pop_or(indent_stack_, 0);
-    } else {
-        write_indented("}\n");
-    }
-    pop_statement();
-    if (!shader_stack_.empty()) {
-        shader_stack_.pop_back();
-    }
-    capture_ = pop_or(capture_stack_, false);
+    // A captured text ends with its brace, so that the caller can place it mid-line. The current
+    // shader stays what it was: the caller asks `current_shader` for the text just finished.
+    close_frame(capture_ ? BlockKind::captured_shader : BlockKind::named_shader,
+                capture_ ? "}" : "}\n");
 }
 
 shader_text qorScene_api_file::current_shader() {
     return current_shader_;
 }
 void qorScene_api_file::push_shader() {
-    shader_stack_.push_back(current_shader_);
+    saved_shaders_.push_back(current_shader_);
 }
 void qorScene_api_file::pop_shader() {
-    current_shader_ = pop_or(shader_stack_, shader_text{nullptr});
+    current_shader_ = pop_or(saved_shaders_, shader_text{nullptr});
 }
 
 bool qorScene_api_file::attribute(const char* name, int type, const void* value) {
@@ -649,6 +681,7 @@ bool qorScene_api_file::link_shader(const char* name, shader_text text) {
     write_quoted(name, true);
     write(" ! ");
     write_shader_text(text, level_);
+    // As after `assign_shader`: the level's spaces stand before the comma.
     write_indented(",\n");
     return true;
 }
@@ -668,7 +701,7 @@ void qorScene_api_file::array_element(int type, const void* value) {
         return;
     }
     const value_code::description* code = value_code::describe(type);
-    if (binary_arrays_ && code && code->accumulates) {
+    if (binary_arrays() && code && code->accumulates) {
         for (size_t i = 0; i < code->bytes / sizeof(uint32_t); ++i) {
             accumulated_words_.push_back(load<uint32_t>(value, i));
         }
@@ -722,9 +755,8 @@ void qorScene_api_file::raw_text(const char* text) {
 }
 
 bool qorScene_api_file::set_mode(unsigned mode) {
-    binary_arrays_ = (mode & binary_arrays_bit) != 0;
     mode_ = mode;
-    return binary_arrays_;
+    return binary_arrays();
 }
 
 void qorScene_api_file::version(int version) {
@@ -750,6 +782,7 @@ void qorScene_api_file::progress(const char* text, float fraction) {
 void qorScene_api_file::icon(const unsigned char* bytes, int length) {
     write_indented("icon ");
     write_hex("bX", bytes, bytes && length > 0 ? static_cast<size_t>(length) : 0);
+    // The level's spaces stand before the line feed, as after `assign_shader`.
     write_indented("\n");
 }
 
@@ -786,7 +819,8 @@ bool qorScene_api_file::render() {
 
 void qorScene_api_file::write_directive(std::string_view keyword, const char* message) {
     write_indented(keyword);
-    // Taken literally: the message is never used as a format.
+    // Taken literally, never as a format; as its own indented piece it has the level's spaces
+    // inside the quotes.
     write_indented(text_or_empty(message));
     write("\"\n");
 }

@@ -8,12 +8,32 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qor {
+
+/// The kinds of block the text writer opens, in the order of its table of block rules.
+enum class BlockKind {
+    group,
+    object,
+    geometry,
+    animation,
+    load,
+    options,
+    camera,
+    image,
+    output,
+    light,
+    accel,
+    matrix,
+    material,
+    named_shader,
+    captured_shader,
+};
 
 /// Writes to a stream it does not own; a null stream makes every write do nothing. Holds the
 /// process's numeric locale at "C" for its lifetime. With more than one formatting thread the
@@ -95,6 +115,12 @@ public:
 
 private:
     enum class TopBlock { none, options, camera, image, object };
+    /// What an open block saved of the state around it, restored when it closes.
+    struct Frame {
+        int level;
+        bool capture;
+        bool statement;
+    };
 
     void write(std::string_view text, bool raw = false);
     void write_indented(std::string_view text);
@@ -115,30 +141,32 @@ private:
     void append_indentation(std::string& out) const;
     void flush_format_buffer();
     bool indentation_on() const;
-    bool begin_top_block(TopBlock kind, std::string_view opening, const char* name);
-    void end_top_block(TopBlock kind);
-    void save_shader_state();
-    void push_statement(bool statement);
-    void pop_statement();
+    void flush_indented_format_buffer();
+    bool binary_arrays() const;
+    /// Saves the state around the block and sets its form and capture from the block's rule.
+    void open_frame(BlockKind kind);
+    void write_opening(BlockKind kind, bool defined, std::initializer_list<const char*> names);
+    void open_block(BlockKind kind, bool defined, std::initializer_list<const char*> names);
+    void close_frame(BlockKind kind, std::string_view closing = "}\n");
+    bool begin_top_block(TopBlock top, BlockKind kind, const char* name);
+    void end_top_block(TopBlock top, BlockKind kind);
 
     // Declared first so that the caller's locale comes back only after everything else is gone.
     platform::CNumericLocale numeric_locale_;
 
-    std::vector<int> indent_stack_;
     std::vector<std::unique_ptr<qorShaderText>> shader_texts_;
-    std::vector<shader_text> shader_stack_;
-    std::vector<bool> capture_stack_;
-    std::vector<bool> statement_stack_;
+    std::vector<Frame> frames_;
+    /// What `push_shader` saved; block nesting never touches it.
+    std::vector<shader_text> saved_shaders_;
     bool capture_ = false;
     shader_text current_shader_ = nullptr;
     int level_ = 0;
     int element_counter_ = 0;
     bool statement_ = false;
     TopBlock top_block_ = TopBlock::none;
-    bool binary_arrays_;
     char element_kind_ = 0;
     std::vector<uint32_t> accumulated_words_;
-    unsigned mode_ = 0x400001;
+    unsigned mode_;
     // One piece being formatted and its indented copy; reused so that writes do not allocate.
     std::string format_buffer_;
     std::string indent_buffer_;

@@ -51,7 +51,7 @@ char* copy(char* out, std::string_view text) {
     return std::copy(text.begin(), text.end(), out);
 }
 
-/// Elements in lines of eight after a first line of nine; `element` writes one at `out`.
+/// Elements in lines as `elements_per_line` says; `element` writes one at `out`.
 template <typename Element>
 char* format_lines(char* out, const description& code, const void* elements, uint32_t first,
                    uint32_t last, uint32_t count, std::string_view indentation, Element element) {
@@ -59,7 +59,7 @@ char* format_lines(char* out, const description& code, const void* elements, uin
     for (uint32_t i = first; i < last; ++i, at += code.bytes) {
         out = element(out, at);
         *out++ = i + 1 < count ? ',' : ' ';
-        if (i != 0 && i % 8 == 0) {
+        if (i != 0 && i % elements_per_line == 0) {
             *out++ = '\n';
             out = copy(out, indentation);
         }

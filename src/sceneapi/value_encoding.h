@@ -29,6 +29,10 @@ bool has_number_elements(const value_code::description& code);
 /// Room that one element of such an array needs, besides the indentation of its line.
 size_t max_element_length(const value_code::description& code);
 
+/// A number array's text breaks after element `elements_per_line` (index 8, so its first line holds
+/// nine), then after every `elements_per_line` more.
+constexpr uint32_t elements_per_line = 8;
+
 /// Elements [first, last) of an array of `count` elements, written at `out`; returns the end.
 /// The text of the elements depends only on their index, so any split into ranges gives the same
 /// text as one call over the whole array.

@@ -9,9 +9,9 @@
 namespace nimbrel_test {
 
 /// Indentation on, text arrays: the mode of an export after its set_mode.
-constexpr unsigned export_mode = 0x1;
+constexpr unsigned export_mode = qor::scene_mode::indented_text;
 /// Indentation on, binary arrays.
-constexpr unsigned binary_mode = 0x3;
+constexpr unsigned binary_mode = qor::scene_mode::indented_text | qor::scene_mode::binary_arrays;
 
 /// The bytes of `calls` on a writer with `threads` formatting threads.
 std::string scene_output_with(const std::function<void(qor::qorScene_api_file&)>& calls,
