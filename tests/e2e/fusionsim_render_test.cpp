@@ -20,19 +20,21 @@ namespace {
 
 struct PrintedTransfer {
     std::string renderer;
+    std::string line;
     std::string summary;
 };
 
-/// The transfers that fusionsim printed after its clicks, with their summaries unindented.
+/// The transfers that fusionsim printed after its clicks: the line of each, and with --tree its
+/// summary unindented.
 std::vector<PrintedTransfer> printed_transfers(std::string out) {
     std::erase(out, '\r');
-    const std::regex heading(R"(  renderer (\d+) received transfer \d+:)");
+    const std::regex heading(R"(  renderer (\d+) received transfer \d+: (.*))");
     std::vector<PrintedTransfer> transfers;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
         std::smatch match;
         if (std::regex_match(line, match, heading))
-            transfers.push_back({match[1], ""});
+            transfers.push_back({match[1], match[2], ""});
         else if (line.starts_with("    ") && !transfers.empty())
             transfers.back().summary += line.substr(4) + "\n";
     }
@@ -59,24 +61,41 @@ private:
     fs::path file_;
 };
 
-TEST(FusionsimRender, FirstClickStartsTheRendererAndTheSecondSendsOnlyChanges) {
-    nimbrel_test::ScratchDir scratch{"nimbrel-fusionsim-render"};
-    const fs::path registry_file = scratch.path() / "nimbrel.reg";
-    ASSERT_TRUE(livestub::write_registry_file(registry_file, scratch.path() / "resources"));
-    SharedRegistry registry(registry_file);
-    const fs::path state = livestub::state_folder();
-    ASSERT_EQ(state, scratch.path() / "resources" / "livestub");
-    // A renderer that outlives a crashed test still goes away on its own.
-    platform::set_environment_variable("NIMBREL_LIVESTUB_IDLE_SECONDS", "120");
+/// A scratch folder whose registry names the stand-in, for fusionsim and the renderers it starts.
+class StandInSession {
+public:
+    StandInSession()
+        : registry_file_(scratch_.path() / "nimbrel.reg"),
+          written_(livestub::write_registry_file(registry_file_, scratch_.path() / "resources")),
+          registry_(registry_file_), state_(livestub::state_folder()) {
+        // A renderer that outlives a crashed test still goes away on its own.
+        platform::set_environment_variable("NIMBREL_LIVESTUB_IDLE_SECONDS", "120");
+    }
+    bool ready() const { return written_ && state_ == scratch_.path() / "resources" / "livestub"; }
+    const nimbrel_test::ScratchDir& scratch() const { return scratch_; }
+    const fs::path& state() const { return state_; }
 
-    const std::string design = NIMBREL_SOURCE_DIR "/tests/fixtures/designs/gearbox.json";
+private:
+    nimbrel_test::ScratchDir scratch_{"nimbrel-fusionsim-render"};
+    fs::path registry_file_;
+    bool written_;
+    SharedRegistry registry_;
+    fs::path state_;
+};
+
+const std::string gearbox = NIMBREL_SOURCE_DIR "/tests/fixtures/designs/gearbox.json";
+
+TEST(FusionsimRender, FirstClickStartsTheRendererAndTheSecondSendsOnlyChanges) {
+    StandInSession session;
+    ASSERT_TRUE(session.ready());
     nimbrel_test::Finished result =
-        nimbrel_test::run(scratch, FUSIONSIM, {"render", design, design});
+        nimbrel_test::run(session.scratch(), FUSIONSIM, {"render", "--tree", gearbox, gearbox});
 
     // fusionsim leaves the renderer running, as a user's host would.
-    const std::vector<livestub::RendererInfo> renderers = livestub::running_renderers(state);
+    const std::vector<livestub::RendererInfo> renderers =
+        livestub::running_renderers(session.state());
     for (const livestub::RendererInfo& renderer : renderers)
-        EXPECT_TRUE(livestub::stop_renderer(state, renderer.process_id, 10000));
+        EXPECT_TRUE(livestub::stop_renderer(session.state(), renderer.process_id, 10000));
 
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_EQ(renderers.size(), 1u);
@@ -86,6 +105,46 @@ TEST(FusionsimRender, FirstClickStartsTheRendererAndTheSecondSendsOnlyChanges) {
     nimbrel_test::expect_golden("e2e/first_click.txt", without_process_id(transfers[0].summary));
     nimbrel_test::expect_golden("e2e/unchanged_click.txt",
                                 without_process_id(transfers[1].summary));
+}
+
+// Without --tree one line per transfer; --stop-renderers stops the renderer the clicks started.
+TEST(FusionsimRender, PrintsALinePerTransferAndStopsTheRenderersItStarted) {
+    StandInSession session;
+    ASSERT_TRUE(session.ready());
+    nimbrel_test::Finished result = nimbrel_test::run(
+        session.scratch(), FUSIONSIM, {"render", "--stop-renderers", gearbox, gearbox});
+
+    const std::vector<livestub::RendererInfo> left = livestub::running_renderers(session.state());
+    for (const livestub::RendererInfo& renderer : left)
+        livestub::stop_renderer(session.state(), renderer.process_id, 10000);
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_TRUE(left.empty()) << result.out;
+    const std::vector<PrintedTransfer> transfers = printed_transfers(result.out);
+    ASSERT_EQ(transfers.size(), 2u) << result.out;
+    const std::regex counts(R"((\d+) groups, (\d+) objects, (\d+) triangles, (\d+) bytes(.*))");
+    std::smatch first, second;
+    ASSERT_TRUE(std::regex_match(transfers[0].line, first, counts)) << transfers[0].line;
+    ASSERT_TRUE(std::regex_match(transfers[1].line, second, counts)) << transfers[1].line;
+    EXPECT_NE(first[2], "0");
+    EXPECT_NE(first[3], "0");
+    EXPECT_EQ(first[5], "");
+    EXPECT_EQ(second[2], "0");
+    EXPECT_EQ(second[3], "0");
+    EXPECT_EQ(second[5], ", only groups");
+    EXPECT_LT(std::stoull(second[4]), std::stoull(first[4]));
+    EXPECT_EQ(result.out.find("\n    "), std::string::npos) << "no tree without --tree";
+    EXPECT_NE(result.out.find("stopped the stand-in renderer " + transfers[0].renderer +
+                              " that the clicks started"),
+              std::string::npos)
+        << result.out;
+}
+
+TEST(FusionsimRender, UnknownOptionIsRefused) {
+    nimbrel_test::ScratchDir scratch{"nimbrel-fusionsim-render"};
+    nimbrel_test::Finished result =
+        nimbrel_test::run(scratch, FUSIONSIM, {"render", "--trees", gearbox});
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.err.find("usage: fusionsim export"), std::string::npos) << result.err;
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "StubState.h"
 
 #include <charconv>
+#include <cstdio>
+#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -20,7 +22,9 @@ std::vector<ReceivedTransfer> TransferWatch::new_transfers() {
         for (; reported < count; ++reported) {
             const int number = reported + 1;
             auto summary = livestub::read_file(livestub::transfer_summary_path(folder, number));
-            transfers.push_back({process_id, number, summary.value_or("")});
+            std::error_code error;
+            const auto bytes = fs::file_size(livestub::transfer_stream_path(folder, number), error);
+            transfers.push_back({process_id, number, summary.value_or(""), error ? 0 : bytes});
         }
     }
     return transfers;
@@ -46,4 +50,18 @@ std::map<int64_t, fs::path> TransferWatch::renderer_folders() const {
             folders[process_id] = entry.path();
     }
     return folders;
+}
+
+std::string one_line_summary(const ReceivedTransfer& transfer) {
+    // The summary closes with "total groups G objects O triangles T".
+    unsigned long long groups = 0, objects = 0, triangles = 0;
+    std::istringstream lines(transfer.summary);
+    for (std::string line; std::getline(lines, line);)
+        std::sscanf(line.c_str(), "total groups %llu objects %llu triangles %llu", &groups,
+                    &objects, &triangles);
+    char text[160];
+    std::snprintf(text, sizeof text, "%llu groups, %llu objects, %llu triangles, %llu bytes%s",
+                  groups, objects, triangles, static_cast<unsigned long long>(transfer.bytes),
+                  objects == 0 ? ", only groups" : "");
+    return text;
 }

@@ -13,7 +13,13 @@ struct ReceivedTransfer {
     int number = 0;
     /// The renderer's summary: attributes, load blocks, cameras, groups with flags and objects.
     std::string summary;
+    /// The stream as the renderer received it.
+    uint64_t bytes = 0;
 };
+
+/// "9 groups, 8 objects, 616 triangles, 41234 bytes" from the summary's totals and the stream's
+/// size, with ", only groups" when no object came: the renderer keeps the bodies it holds.
+std::string one_line_summary(const ReceivedTransfer& transfer);
 
 /// Remembers which transfers it has reported, so each is reported once.
 class TransferWatch {

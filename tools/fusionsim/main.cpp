@@ -3,10 +3,12 @@
 //
 //   fusionsim export DESIGN.json OUTPUT.nbs
 //       clicks the export control and answers its file dialog with OUTPUT.nbs.
-//   fusionsim render DESIGN.json [DESIGN2.json ...]
+//   fusionsim render [--tree] [--stop-renderers] DESIGN.json [DESIGN2.json ...]
 //       clicks the render control once per file, in one session: each later file is the same
-//       document after an edit. After each click it prints what the renderer received and any
-//       message box. Without NIMBREL_REGISTRY_FILE the build's stand-in renderer is used.
+//       document after an edit. After each click it prints one line per transfer the renderer
+//       received (with --tree its whole tree too) and any message box. Without
+//       NIMBREL_REGISTRY_FILE the build's stand-in renderer is used. --stop-renderers stops the
+//       stand-in renderers that the clicks started once the last click is done.
 
 #include "AddinHost.h"
 #include "ExportSummary.h"
@@ -16,12 +18,14 @@
 #include "platform/environment.h"
 #include "sim/DesignFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -30,8 +34,15 @@
 
 namespace {
 
-constexpr const char* usage = "usage: fusionsim export DESIGN.json OUTPUT.nbs\n"
-                              "       fusionsim render DESIGN.json [DESIGN2.json ...]\n";
+constexpr const char* usage =
+    "usage: fusionsim export DESIGN.json OUTPUT.nbs\n"
+    "       fusionsim render [--tree] [--stop-renderers] DESIGN.json [DESIGN2.json ...]\n";
+
+struct RenderOptions {
+    bool tree = false;
+    bool stop_renderers = false;
+    std::vector<std::string> design_files;
+};
 
 /// Clicks the control. The add-in library is unloaded when the host goes out of scope, so an
 /// exception it raised is copied into one of ours first: reading the original's message later
@@ -109,19 +120,53 @@ void print_indented(const std::string& text) {
         std::printf("    %s\n", line.c_str());
 }
 
-int render_command(const std::vector<std::string>& design_files) {
-    if (!std::getenv("NIMBREL_REGISTRY_FILE") &&
+std::vector<int64_t> running_renderer_ids(const std::filesystem::path& state) {
+    std::vector<int64_t> ids;
+    for (const livestub::RendererInfo& renderer : livestub::running_renderers(state))
+        ids.push_back(renderer.process_id);
+    return ids;
+}
+
+/// Stops the renderers running now that were not running before; false when one stays up.
+bool stop_started_renderers(const std::filesystem::path& state,
+                            const std::vector<int64_t>& running_before) {
+    bool stopped_all = true;
+    for (int64_t id : running_renderer_ids(state)) {
+        if (std::find(running_before.begin(), running_before.end(), id) != running_before.end())
+            continue;
+        if (livestub::stop_renderer(state, id, 10000)) {
+            std::printf("stopped the stand-in renderer %lld that the clicks started\n",
+                        static_cast<long long>(id));
+        } else {
+            std::fprintf(stderr, "fusionsim: the stand-in renderer %lld did not stop\n",
+                         static_cast<long long>(id));
+            stopped_all = false;
+        }
+    }
+    return stopped_all;
+}
+
+int render_command(const RenderOptions& options) {
+    const bool stand_in = !std::getenv("NIMBREL_REGISTRY_FILE");
+    if (stand_in &&
         !platform::set_environment_variable("NIMBREL_REGISTRY_FILE", FUSIONSIM_STUB_REGISTRY)) {
         std::cerr << "fusionsim: cannot point NIMBREL_REGISTRY_FILE at the stand-in renderer\n";
         return 1;
     }
+    const std::filesystem::path state = livestub::state_folder();
+    if (stand_in)
+        std::printf("renderer: the project's stand-in (tools/livestub), not Nimbrel itself; it "
+                    "keeps what it receives in %s\n",
+                    state.string().c_str());
+    const std::vector<int64_t> running_before = running_renderer_ids(state);
     TerminalProgress progress;
     AddinHost host(FUSIONSIM_ADDIN_LIBRARY);
     auto& ui = *host.application().user_interface_;
     ui.progress_presenter = &progress;
     auto& message_boxes = ui.message_boxes;
-    TransferWatch watch(livestub::state_folder());
+    TransferWatch watch(state);
     int failed_clicks = 0;
+    const std::vector<std::string>& design_files = options.design_files;
     for (size_t click = 0; click < design_files.size(); ++click) {
         open_design(host.application(), design_files[click]);
         const size_t boxes_before = message_boxes.size();
@@ -134,9 +179,11 @@ int render_command(const std::vector<std::string>& design_files) {
                     seconds.count());
         const auto transfers = watch.new_transfers();
         for (const ReceivedTransfer& transfer : transfers) {
-            std::printf("  renderer %lld received transfer %d:\n",
-                        static_cast<long long>(transfer.renderer_process_id), transfer.number);
-            print_indented(transfer.summary);
+            std::printf("  renderer %lld received transfer %d: %s\n",
+                        static_cast<long long>(transfer.renderer_process_id), transfer.number,
+                        one_line_summary(transfer).c_str());
+            if (options.tree)
+                print_indented(transfer.summary);
         }
         for (size_t box = boxes_before; box < message_boxes.size(); ++box)
             std::printf("  message box: %s\n", message_boxes[box].text.c_str());
@@ -148,21 +195,43 @@ int render_command(const std::vector<std::string>& design_files) {
             ++failed_clicks;
         }
     }
-    return failed_clicks == 0 ? 0 : 1;
+    const bool stopped = !options.stop_renderers || stop_started_renderers(state, running_before);
+    return failed_clicks == 0 && stopped ? 0 : 1;
+}
+
+/// The render command's options and files; nullopt when they do not make a command.
+std::optional<RenderOptions> render_options(const std::vector<std::string>& arguments) {
+    RenderOptions options;
+    for (const std::string& argument : arguments) {
+        if (argument == "--tree" && options.design_files.empty())
+            options.tree = true;
+        else if (argument == "--stop-renderers" && options.design_files.empty())
+            options.stop_renderers = true;
+        else if (argument.starts_with("--") && options.design_files.empty())
+            return std::nullopt;
+        else
+            options.design_files.push_back(argument);
+    }
+    if (options.design_files.empty())
+        return std::nullopt;
+    return options;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (!((command == "export" && argc == 4) || (command == "render" && argc >= 3))) {
+    const std::optional<RenderOptions> render =
+        command == "render" ? render_options(std::vector<std::string>(argv + 2, argv + argc))
+                            : std::nullopt;
+    if (!((command == "export" && argc == 4) || render)) {
         std::cerr << usage;
         return 2;
     }
     try {
         if (command == "export")
             return export_command(argv[2], argv[3]);
-        return render_command(std::vector<std::string>(argv + 2, argv + argc));
+        return render_command(*render);
     } catch (const adsk::sim::DesignFileError& error) {
         std::cerr << "fusionsim: " << error.what() << "\n";
     } catch (const std::exception& error) {
