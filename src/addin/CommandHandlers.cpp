@@ -3,8 +3,11 @@
 #include "addin/ExportCommand.h"
 #include "addin/RenderCommand.h"
 #include "convert/FusionExporter.h"
+#include "log/Log.h"
+#include "platform/result.h"
 #include <Core/CoreAll.h>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <typeinfo>
@@ -15,6 +18,13 @@ namespace {
 
 using FailureText = std::string (*)(const std::string& reason);
 
+/// The system's reason, on a line of its own after the text of the failure; empty when it gave
+/// none.
+std::string explanation_of(const std::exception& error) {
+    const auto* explained = dynamic_cast<const platform::ExplainedError*>(&error);
+    return explained && !explained->explanation().empty() ? "\n" + explained->explanation() : "";
+}
+
 std::string reason_of(const std::exception& error) {
     // The host's missing-object error is a plain std::exception whose text the runtime makes up.
     if (typeid(error) == typeid(std::exception))
@@ -24,6 +34,10 @@ std::string reason_of(const std::exception& error) {
 
 void show_failure(const std::string& text) noexcept {
     try {
+        // One line in the log, however many the box has.
+        std::string line = text;
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        SCENEAPI_LOG(logging::LogLevel::Error) << line;
         Ptr<UserInterface> user_interface = FusionExporter::held_user_interface;
         if (!user_interface)
             if (Ptr<Application> application = Application::get())
@@ -41,7 +55,7 @@ template <class Work> void reporting_failures(FailureText failure_text, Work&& w
     try {
         work();
     } catch (const std::exception& error) {
-        show_failure(failure_text(reason_of(error)));
+        show_failure(failure_text(reason_of(error)) + explanation_of(error));
     } catch (...) {
         show_failure(failure_text("An unknown error occurred."));
     }

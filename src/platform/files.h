@@ -4,24 +4,43 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 /// Opens `path` (UTF-16) with a C runtime `mode` such as "wb+". Null with errno set on failure.
 std::FILE* open_file(const std::wstring& path, const char* mode);
 
-/// Whether `path` (UTF-16) names something that must be written in place rather than replaced: a
-/// device, a pipe, a folder or a link. False for a regular file and for nothing.
-bool is_special_file(const std::wstring& path);
+/// What a path leads to, for deciding how a scene may be written there.
+enum class FileKind {
+    missing, ///< nothing of that name yet
+    regular,
+    device, ///< written in place: a terminal, the null device, a full-disk device
+    pipe,   ///< refused: the export could neither be cancelled nor tell an absent reader
+    other,  ///< a folder, a socket, a link that cannot be followed: opening it says why
+};
 
-/// Creates `path` (UTF-16) for binary reading and writing. Null with errno set when it exists
-/// already or cannot be made.
-std::FILE* create_new_file(const std::wstring& path);
+struct FileTarget {
+    FileKind kind;
+    /// The name the path's symbolic links lead to; the path itself when it is no link.
+    std::wstring path;
+};
 
-/// Puts the file `from` in the place of `to` in one step, replacing a file there; `from` takes the
-/// old file's permissions where the system has them. False with errno set when it could not, with
-/// both left as they were.
+/// Follows the symbolic links of `path` (UTF-16), a dangling one included, to what they name.
+FileTarget resolve_file_target(const std::wstring& path);
+
+/// Creates `path` (UTF-16) for binary reading and writing, with the permission bits and, where
+/// the system lets us, the owner of the existing file `like`, so that what is written is never
+/// more open than the file it will replace; with the default permissions when `like` does not
+/// exist. Null with errno set when `path` exists already or cannot be made.
+std::FILE* create_file_like(const std::wstring& path, const std::wstring& like);
+
+/// Puts the file `from` in the place of `to` in one step, replacing a file there. False with
+/// errno set when it could not, with both left as they were.
 bool replace_file(const std::wstring& from, const std::wstring& to);
+
+/// The names in `folder`, without "." and ".."; empty when it cannot be read.
+std::vector<std::wstring> folder_entries(const std::wstring& folder);
 
 /// False when the file could not be deleted.
 bool remove_file(const std::wstring& path);

@@ -15,4 +15,7 @@ Status start_detached_process(const std::wstring& path);
 
 int64_t current_process_id();
 
+/// False only when no process of that identifier runs; true also for one we may not look at.
+bool process_exists(int64_t process_id);
+
 } // namespace platform

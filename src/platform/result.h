@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -46,6 +47,19 @@ private:
 };
 
 using Status = Result<void>;
+
+/// A failure whose text is what the user reads first, with the system's reason and what it
+/// concerns (a path, a registry value) kept apart for a line of their own, such as
+/// "/media/stick/scene.nbs: No space left on device".
+class ExplainedError : public std::runtime_error {
+public:
+    ExplainedError(const std::string& text, std::string explanation)
+        : std::runtime_error(text), explanation_(std::move(explanation)) {}
+    const std::string& explanation() const { return explanation_; }
+
+private:
+    std::string explanation_;
+};
 
 /// The C runtime's text for an errno value, as `perror` prints it.
 std::string errno_text(int error);

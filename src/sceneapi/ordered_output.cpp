@@ -1,8 +1,11 @@
 #include "sceneapi/ordered_output.h"
+
 #include "platform/environment.h"
 #include "sceneapi/value_encoding.h"
+#include <cerrno>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <iterator>
 #include <system_error>
@@ -53,8 +56,10 @@ OrderedOutput::~OrderedOutput() {
 }
 
 void OrderedOutput::put(std::string_view bytes) {
-    if (stream_ && !bytes.empty()) {
-        std::fwrite(bytes.data(), 1, bytes.size(), stream_);
+    if (stream_ && !bytes.empty() &&
+        std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) {
+        int none = 0;
+        write_error_.compare_exchange_strong(none, errno != 0 ? errno : EIO);
     }
 }
 

@@ -39,6 +39,8 @@ public:
                         std::string_view indentation);
     /// Returns once everything written so far is in the stream.
     void flush();
+    /// The error number of the first write the stream refused; 0 while none was.
+    int write_error() const { return write_error_.load(); }
 
 private:
     /// A range of one array's elements, preceded by the bytes written before it.
@@ -86,6 +88,8 @@ private:
     void start_workers();
 
     std::FILE* stream_;
+    /// Set by whichever thread's write failed; errno itself is that thread's own.
+    std::atomic<int> write_error_{0};
     unsigned threads_;
     size_t batch_room_;
     std::vector<char> text_;

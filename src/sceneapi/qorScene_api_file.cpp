@@ -68,6 +68,11 @@ qorScene_api_file::qorScene_api_file(std::FILE* stream, bool binary_arrays, unsi
 
 qorScene_api_file::~qorScene_api_file() = default;
 
+int qorScene_api_file::flush() {
+    output_.flush();
+    return output_.write_error();
+}
+
 bool qorScene_api_file::indentation_on() const {
     return (mode_ & scene_mode::no_indentation) == 0;
 }

@@ -42,6 +42,9 @@ class qorScene_api_file final : public qorScene_api {
 public:
     qorScene_api_file(std::FILE* stream, bool binary_arrays, unsigned format_threads = 1);
     ~qorScene_api_file() override;
+    /// Hands everything written so far to the stream; the error number of the first write the
+    /// stream refused, 0 when it took all.
+    int flush();
     qorScene_api_file(const qorScene_api_file&) = delete;
     qorScene_api_file& operator=(const qorScene_api_file&) = delete;
 

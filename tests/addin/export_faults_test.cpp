@@ -1,6 +1,7 @@
 // The export under faults: a disk that fills up, and designs with hostile geometry or sizes.
 #include "addin/ExportCommand.h"
 #include "convert/FusionExporter.h"
+#include "platform/result.h"
 #include "scene/QorGroup.h"
 #include "sceneapi/LightFileFactory.h"
 #include "sceneapi/qorSceneapi_oo.h"
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -80,6 +83,7 @@ TEST_F(ExportFaults, FailedExportKeepsTheOldFileAndLeavesNoTemporaryFile) {
         size_t small_disk_kib; // 0: the scratch folder
         std::function<void(const Ptr<SimDesign>&)> fault;
         const char* error; // null: the host's error, which has no text of its own
+        int system_error;  // the reason given beside it; 0: none
     };
     const Case cases[] = {
         {"host object missing half way", 0,
@@ -87,45 +91,62 @@ TEST_F(ExportFaults, FailedExportKeepsTheOldFileAndLeavesNoTemporaryFile) {
              add_triangles(design, 10);
              design->root_->add_occurrence(nullptr);
          },
-         nullptr},
+         nullptr, 0},
         {"disk full", 64, [](const Ptr<SimDesign>& design) { add_triangles(design, 2000); },
-         "could not close file"},
+         "could not close file", ENOSPC},
     };
     std::string skipped;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        std::optional<nimbrel_test::SmallFileSystem> small_disk;
-        fs::path folder = scratch.path() / c.label;
-        if (c.small_disk_kib) {
-            small_disk.emplace(c.small_disk_kib);
-            if (small_disk->path().empty()) {
-                skipped += std::string(c.label) + ": " + small_disk->why_not() + "; ";
-                continue;
+    for (const bool through_link : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.label);
+            SCOPED_TRACE(through_link ? "chosen through a link" : "chosen itself");
+            std::optional<nimbrel_test::SmallFileSystem> small_disk;
+            fs::path folder = scratch.path() / (c.label + std::string(through_link ? " link" : ""));
+            if (c.small_disk_kib) {
+                small_disk.emplace(c.small_disk_kib);
+                if (small_disk->path().empty()) {
+                    skipped += std::string(c.label) + ": " + small_disk->why_not() + "; ";
+                    continue;
+                }
+                folder = small_disk->path();
+            } else {
+                fs::create_directory(folder);
             }
-            folder = small_disk->path();
-        } else {
-            fs::create_directory(folder);
-        }
-        const fs::path target = folder / "scene.nbs";
-        write_old_scene(target);
-        Ptr<SimDesign> faulty = application->add_document("Faulty")->add_design(
-            adsk::fusion::MillimeterDistanceUnits, "Root");
-        document = application->documents.back();
-        c.fault(faulty);
+            const fs::path target = folder / "scene.nbs";
+            write_old_scene(target);
+            fs::path chosen = target;
+            if (through_link) {
+                chosen = scratch.path() / (std::string(c.label) + ".nbs");
+                std::error_code error;
+                fs::create_symlink(target, chosen, error);
+                if (error) {
+                    skipped += std::string(c.label) + " through a link: " + error.message() + "; ";
+                    continue;
+                }
+            }
+            Ptr<SimDesign> faulty = application->add_document("Faulty")->add_design(
+                adsk::fusion::MillimeterDistanceUnits, "Root");
+            document = application->documents.back();
+            c.fault(faulty);
 
-        testing::internal::CaptureStderr();
-        try {
-            export_to(target.string());
-            ADD_FAILURE() << "the export passed for written";
-        } catch (const std::runtime_error& error) {
-            EXPECT_STREQ(error.what(), c.error);
-        } catch (const std::exception&) {
-            EXPECT_EQ(c.error, nullptr);
+            testing::internal::CaptureStderr();
+            try {
+                export_to(chosen.string());
+                ADD_FAILURE() << "the export passed for written";
+            } catch (const platform::ExplainedError& error) {
+                EXPECT_STREQ(error.what(), c.error);
+                EXPECT_EQ(error.explanation(),
+                          target.string() + ": " + std::strerror(c.system_error));
+            } catch (const std::runtime_error& error) {
+                EXPECT_STREQ(error.what(), c.error);
+            } catch (const std::exception&) {
+                EXPECT_EQ(c.error, nullptr);
+            }
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(nimbrel_test::read_file(target), old_scene);
+            EXPECT_EQ(names_in(folder), std::set<std::string>{"scene.nbs"});
+            EXPECT_EQ(fs::is_symlink(chosen), through_link);
         }
-        testing::internal::GetCapturedStderr();
-        EXPECT_EQ(nimbrel_test::read_file(target), old_scene);
-        EXPECT_EQ(names_in(folder), std::set<std::string>{"scene.nbs"});
-    }
     if (!skipped.empty())
         GTEST_SKIP() << skipped;
 }

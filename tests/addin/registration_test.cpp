@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -338,7 +341,9 @@ TEST_F(RegistrationTest, AFailureInAHandlerIsShownAndStaysOutOfTheHost) {
                   },
                   [&] { ui().click(panel_export_id); },
                   "Export failed. Reason: \"could not open file: \"" +
-                      (scratch.path() / "missing folder" / "a.nbs").string() + "\"\""},
+                      (scratch.path() / "missing folder" / "a.nbs").string() + "\"\"\n" +
+                      (scratch.path() / "missing folder" / "a.nbs").string() + ": " +
+                      std::strerror(ENOENT)},
              Case{"the host gives no product list",
                   [&] {
                       ui().file_dialog_answers.push_back((scratch.path() / "b.nbs").string());

@@ -1,9 +1,12 @@
+#include "log/Output2FILE.h"
+#include "platform/result.h"
 #include "scene_output.h"
 #include "sceneapi/LightFileFactory.h"
 #include "sceneapi/qorSceneapi_oo.h"
 #include "support/file_bytes.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
+#include "support/small_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +15,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 #include <string>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -35,6 +45,23 @@ constexpr const char* fresh_scene =
 std::string utf8(const fs::path& path) {
     const std::u8string text = path.u8string();
     return {text.begin(), text.end()};
+}
+
+std::set<std::string> names_in(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+/// The system's reason given beside the failure's own text.
+template <typename F> std::string explanation_of(F&& f) {
+    try {
+        f();
+    } catch (const platform::ExplainedError& e) {
+        return e.explanation();
+    }
+    return "(nothing explained)";
 }
 
 template <typename F> std::string thrown_text(F&& f) {
@@ -219,5 +246,214 @@ TEST(FileFactory, DashWritesToTheOriginalStandardOutput) {
               "before;" + std::string(fresh_scene) + "\ngroup \"g\" {\n}\n");
     EXPECT_EQ(read_file(fs::u8path(err)), "after;closed;");
 }
+
+// A scene reached through a link replaces the file the link leads to, and only once it is closed:
+// the link stays a link, and a discarded scene (a failure, a cancel) leaves the old bytes.
+TEST(FileFactory, LinkLeadsTheSceneToItsFileAndStaysALink) {
+    struct Case {
+        const char* label;
+        const char* link_text; // relative to the link's folder unless absolute
+        bool closed;
+    };
+    const Case cases[] = {
+        {"relative link, discarded", "real/scene.nbs", false},
+        {"relative link, closed", "real/scene.nbs", true},
+        {"link to a link, discarded", "second-link", false},
+        {"link to a link, closed", "second-link", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        nimbrel_test::ScratchDir scratch;
+        const fs::path real = scratch.path() / "real";
+        fs::create_directory(real);
+        std::ofstream(real / "scene.nbs", std::ios::binary) << "the user's scene";
+        const fs::path link = scratch.path() / "link.nbs";
+        std::error_code error;
+        fs::create_symlink("real/scene.nbs", scratch.path() / "second-link", error);
+        if (!error)
+            fs::create_symlink(c.link_text, link, error);
+        if (error)
+            GTEST_SKIP() << "no symbolic links can be made here: " << error.message();
+        {
+            LightFileFactory factory(utf8(link));
+            qorSceneapi_oo layer(factory);
+            EXPECT_EQ(names_in(scratch.path()),
+                      (std::set<std::string>{"link.nbs", "real", "second-link"}))
+                << "the temporary file is beside the file the link leads to";
+            if (c.closed)
+                factory.close();
+            else
+                factory.discard();
+        }
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), fs::path(c.link_text));
+        EXPECT_EQ(read_file(real / "scene.nbs"), c.closed ? fresh_scene : "the user's scene");
+        EXPECT_EQ(names_in(real), std::set<std::string>{"scene.nbs"});
+    }
+}
+
+// A link to nothing yet makes the file it names.
+TEST(FileFactory, DanglingLinkMakesTheFileItNames) {
+    nimbrel_test::ScratchDir scratch;
+    const fs::path link = scratch.path() / "link.nbs";
+    std::error_code error;
+    fs::create_symlink(scratch.path() / "new.nbs", link, error);
+    if (error)
+        GTEST_SKIP() << "no symbolic links can be made here: " << error.message();
+    {
+        LightFileFactory factory(utf8(link));
+        qorSceneapi_oo layer(factory);
+        factory.close();
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(read_file(scratch.path() / "new.nbs"), fresh_scene);
+}
+
+// Names up to the system's limit could be written in place; their temporary files must fit too.
+TEST(FileFactory, NameNearTheSystemsLimitIsWritten) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a 250-character name passes the whole path's limit of 260 characters here";
+#endif
+    nimbrel_test::ScratchDir scratch;
+    const fs::path file = scratch.path() / (std::string(246, 'n') + ".nbs");
+    std::ofstream(file) << "the user's scene";
+    {
+        LightFileFactory factory(utf8(file));
+        qorSceneapi_oo layer(factory);
+        factory.close();
+    }
+    EXPECT_EQ(read_file(file), fresh_scene);
+    EXPECT_EQ(names_in(scratch.path()).size(), 1u);
+}
+
+// What a killed host left beside its scenes is cleared by the next export there; what belongs to
+// a running process or to nobody of ours stays.
+TEST(FileFactory, TemporaryFilesOfEndedProcessesAreRemoved) {
+    nimbrel_test::ScratchDir scratch;
+    const std::string own = std::to_string(
+#ifdef _WIN32
+        _getpid()
+#else
+        ::getpid()
+#endif
+    );
+    const std::set<std::string> kept = {".nbs-" + own + "-7.tmp", ".nbs-12x-0.tmp", "notes.tmp",
+                                        ".nbs-999999999.tmp"};
+    for (const std::string& name : kept)
+        std::ofstream(scratch.path() / name) << "kept";
+    std::ofstream(scratch.path() / ".nbs-999999999-0.tmp") << "left by a killed host";
+    {
+        LightFileFactory factory(utf8(scratch.path() / "scene.nbs"));
+        qorSceneapi_oo layer(factory);
+        factory.close();
+    }
+    std::set<std::string> expected = kept;
+    expected.insert("scene.nbs");
+    EXPECT_EQ(names_in(scratch.path()), expected);
+}
+
+// A folder full of files (here: no file may be added) still lets the file itself be rewritten,
+// as before scenes were replaced whole; the log says so.
+TEST(FileFactory, FolderThatTakesNoNewFileIsWrittenInPlace) {
+    nimbrel_test::SmallFileSystem disk(64, 2);
+    if (disk.path().empty())
+        GTEST_SKIP() << disk.why_not();
+    nimbrel_test::ScratchDir log_folder;
+    static fs::path log_path;
+    log_path = log_folder.path();
+    logging::Output2FILE::find_folder_with([] { return log_path.wstring(); });
+    const fs::path file = disk.path() / "scene.nbs";
+    std::ofstream(file) << "the user's scene";
+    {
+        LightFileFactory factory(utf8(file));
+        qorSceneapi_oo layer(factory);
+        factory.close();
+    }
+    EXPECT_EQ(read_file(file), fresh_scene);
+    EXPECT_EQ(names_in(disk.path()), std::set<std::string>{"scene.nbs"});
+    const std::string log = read_file(log_folder.path() / "sceneapi.log");
+    EXPECT_NE(log.find("writing " + utf8(file) + " in place: no new file can be made beside it (" +
+                       std::strerror(ENOSPC) + ")"),
+              std::string::npos)
+        << log;
+    // A new file is refused there, with the system's reason.
+    EXPECT_EQ(explanation_of([&] { LightFileFactory factory(utf8(disk.path() / "new.nbs")); }),
+              utf8(disk.path() / "new.nbs") + ": " + std::strerror(ENOSPC));
+}
+
+#ifndef _WIN32
+mode_t mode_of(const fs::path& path) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// A private scene is private while it is written, not only once it is in place; the umask cannot
+// take away bits the old file had.
+TEST(FileFactory, TemporaryFileHasTheTargetsPermissionsFromTheStart) {
+    const mode_t old_umask = ::umask(077);
+    for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0644}}) {
+        SCOPED_TRACE(mode);
+        nimbrel_test::ScratchDir scratch;
+        const fs::path file = scratch.path() / "private.nbs";
+        std::ofstream(file) << "the user's scene";
+        ::chmod(file.c_str(), mode);
+        {
+            LightFileFactory factory(utf8(file));
+            qorSceneapi_oo layer(factory);
+            for (const auto& entry : fs::directory_iterator(scratch.path()))
+                EXPECT_EQ(mode_of(entry.path()), mode) << entry.path();
+            factory.close();
+        }
+        EXPECT_EQ(mode_of(file), mode);
+    }
+    ::umask(old_umask);
+}
+
+// Whoever may give files away (root) keeps the replaced scene its owner's.
+TEST(FileFactory, ReplacedFileKeepsItsOwnerWhereTheSystemAllows) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only a privileged process may give a file to another user";
+    nimbrel_test::ScratchDir scratch;
+    const fs::path file = scratch.path() / "theirs.nbs";
+    std::ofstream(file) << "their scene";
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    {
+        LightFileFactory factory(utf8(file));
+        qorSceneapi_oo layer(factory);
+        factory.close();
+    }
+    struct stat status;
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+}
+
+// A pipe is refused at once, with or without a reader, and left as it was: a write to it could
+// neither be cancelled nor notice its reader leaving.
+TEST(FileFactory, PipeIsRefusedWithoutWaiting) {
+    nimbrel_test::ScratchDir scratch;
+    const fs::path pipe = scratch.path() / "scene.pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const bool with_reader : {false, true}) {
+        SCOPED_TRACE(with_reader ? "a reader waits" : "no reader");
+        const int reader = with_reader ? ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(explanation_of([&] { LightFileFactory factory(utf8(pipe)); }),
+                  utf8(pipe) + ": a pipe cannot take a scene: the export could not be cancelled "
+                               "while it waits for the reader");
+        testing::internal::GetCapturedStderr();
+        if (reader >= 0) {
+            char byte;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing was written";
+            ::close(reader);
+        }
+        EXPECT_EQ(names_in(scratch.path()), std::set<std::string>{"scene.pipe"});
+    }
+}
+#else
+TEST(FileFactory, PipeIsRefusedWithoutWaiting) {
+    GTEST_SKIP() << "named pipes of the file system exist on POSIX only";
+}
+#endif
 
 } // namespace

@@ -12,7 +12,7 @@ namespace nimbrel_test {
 
 #ifdef _WIN32
 
-SmallFileSystem::SmallFileSystem(size_t) {
+SmallFileSystem::SmallFileSystem(size_t, size_t) {
     why_not_ = "a Windows process cannot mount a small file system here";
 }
 
@@ -20,7 +20,7 @@ SmallFileSystem::~SmallFileSystem() = default;
 
 #else
 
-SmallFileSystem::SmallFileSystem(size_t kibibytes) {
+SmallFileSystem::SmallFileSystem(size_t kibibytes, size_t files) {
     std::error_code error;
     std::filesystem::path folder = std::filesystem::temp_directory_path(error);
     if (error) {
@@ -32,7 +32,9 @@ SmallFileSystem::SmallFileSystem(size_t kibibytes) {
         why_not_ = std::string("no scratch folder: ") + std::strerror(errno);
         return;
     }
-    const std::string options = "size=" + std::to_string(kibibytes) + "k,mode=0700";
+    std::string options = "size=" + std::to_string(kibibytes) + "k,mode=0700";
+    if (files != 0)
+        options += ",nr_inodes=" + std::to_string(files);
     if (::mount("nimbrel-test", name.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
                 options.c_str()) != 0) {
         why_not_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);

@@ -9,7 +9,8 @@ namespace nimbrel_test {
 /// Mounted on a scratch folder while the object lives; needs the right to mount (CI runs as root).
 class SmallFileSystem {
 public:
-    explicit SmallFileSystem(size_t kibibytes);
+    /// With `files`, no more than that many files and folders, its root included, fit in it.
+    explicit SmallFileSystem(size_t kibibytes, size_t files = 0);
     ~SmallFileSystem();
     SmallFileSystem(const SmallFileSystem&) = delete;
     SmallFileSystem& operator=(const SmallFileSystem&) = delete;

@@ -1,9 +1,13 @@
 #include "platform/files.h"
 #include "platform/posix/native_path.h"
+#include "platform/unicode.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,19 +18,89 @@ std::FILE* open_file(const std::wstring& path, const char* mode) {
     return native ? std::fopen(native->c_str(), mode) : nullptr;
 }
 
-bool is_special_file(const std::wstring& path) {
-    const auto native = native_path(path);
-    struct stat status;
-    return native && ::lstat(native->c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+namespace {
+
+// As many links as the system itself follows before it gives up with ELOOP.
+constexpr int most_links = 40;
+
+FileKind kind_of(mode_t mode) {
+    if (S_ISREG(mode))
+        return FileKind::regular;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return FileKind::device;
+    if (S_ISFIFO(mode))
+        return FileKind::pipe;
+    return FileKind::other;
 }
 
-std::FILE* create_new_file(const std::wstring& path) {
-    const auto native = native_path(path);
+/// The name in UTF-16; nullopt for bytes that UTF-8 cannot read, which would name another file.
+std::optional<std::wstring> wide(const std::string& native) {
+    return utf8_to_utf16_exact(native);
+}
+
+/// Only a privileged process may give a file away; the group we may keep when we are in it. A
+/// refusal leaves the file ours, as any new file would be. True when the group at least is kept.
+bool keep_owner(int fd, const struct stat& old_status) {
+    return ::fchown(fd, old_status.st_uid, old_status.st_gid) == 0 ||
+           ::fchown(fd, uid_t(-1), old_status.st_gid) == 0;
+}
+
+FileTarget classified(FileKind kind, const std::string& native, const std::wstring& path) {
+    auto name = wide(native);
+    return name ? FileTarget{kind, std::move(*name)} : FileTarget{FileKind::other, path};
+}
+
+} // namespace
+
+FileTarget resolve_file_target(const std::wstring& path) {
+    auto native = native_path(path);
     if (!native)
+        return {FileKind::other, path};
+    std::string current = std::move(*native);
+    for (int links = 0; links <= most_links; ++links) {
+        struct stat status;
+        if (::lstat(current.c_str(), &status) != 0)
+            return classified(errno == ENOENT ? FileKind::missing : FileKind::other, current, path);
+        if (!S_ISLNK(status.st_mode))
+            return classified(kind_of(status.st_mode), current, path);
+        // One byte more than the link holds tells a whole text from a cut one.
+        std::string target(size_t(status.st_size > 0 ? status.st_size : PATH_MAX) + 1, '\0');
+        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+        if (length <= 0 || size_t(length) == target.size())
+            return {FileKind::other, path};
+        target.resize(size_t(length));
+        // A relative link is read from the folder that holds it.
+        const size_t separator = current.rfind('/');
+        current = target.front() == '/' || separator == std::string::npos
+                      ? target
+                      : current.substr(0, separator + 1) + target;
+    }
+    return {FileKind::other, path};
+}
+
+std::FILE* create_file_like(const std::wstring& path, const std::wstring& like) {
+    const auto native = native_path(path);
+    const auto model = native_path(like);
+    if (!native || !model)
         return nullptr;
-    const int fd = ::open(native->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    struct stat old_status;
+    const bool replaces = ::stat(model->c_str(), &old_status) == 0;
+    // Created with no access for others at all, then given the old file's bits before any byte
+    // is written: the umask could only take bits away, never add the ones it should keep.
+    const int fd = ::open(native->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                          replaces ? S_IRUSR | S_IWUSR : 0666);
     if (fd < 0)
         return nullptr;
+    if (replaces) {
+        keep_owner(fd, old_status);
+        if (::fchmod(fd, old_status.st_mode & 0777) != 0) {
+            const int saved = errno;
+            ::close(fd);
+            ::unlink(native->c_str());
+            errno = saved;
+            return nullptr;
+        }
+    }
     std::FILE* file = ::fdopen(fd, "wb+");
     if (!file) {
         const int saved = errno;
@@ -40,14 +114,22 @@ std::FILE* create_new_file(const std::wstring& path) {
 bool replace_file(const std::wstring& from, const std::wstring& to) {
     const auto source = native_path(from);
     const auto target = native_path(to);
-    if (!source || !target)
-        return false;
-    // The new file takes the old one's permissions, so that a private scene stays private.
-    struct stat old_status;
-    if (::stat(target->c_str(), &old_status) == 0 &&
-        ::chmod(source->c_str(), old_status.st_mode & 07777) != 0)
-        return false;
-    return std::rename(source->c_str(), target->c_str()) == 0;
+    return source && target && std::rename(source->c_str(), target->c_str()) == 0;
+}
+
+std::vector<std::wstring> folder_entries(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    const auto native = native_path(folder);
+    DIR* directory = native ? ::opendir(native->c_str()) : nullptr;
+    if (!directory)
+        return names;
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(utf8_to_utf16(name));
+    }
+    ::closedir(directory);
+    return names;
 }
 
 bool remove_file(const std::wstring& path) {

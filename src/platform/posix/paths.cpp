@@ -22,6 +22,11 @@ std::wstring join_path(const std::wstring& folder, const std::wstring& name) {
     return folder + L"/" + name;
 }
 
+size_t file_name_start(const std::wstring& path) {
+    const size_t separator = path.rfind(L'/');
+    return separator == std::wstring::npos ? 0 : separator + 1;
+}
+
 bool is_absolute_path(const std::wstring& path) {
     return !path.empty() && path[0] == L'/';
 }

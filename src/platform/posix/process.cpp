@@ -3,6 +3,7 @@
 #include "platform/posix/native_path.h"
 #include "platform/unicode.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,6 +77,12 @@ Status start_detached_process(const std::wstring& path) {
 
 int64_t current_process_id() {
     return int64_t(::getpid());
+}
+
+bool process_exists(int64_t process_id) {
+    if (process_id <= 0 || process_id != int64_t(pid_t(process_id)))
+        return false;
+    return ::kill(pid_t(process_id), 0) == 0 || errno == EPERM;
 }
 
 } // namespace platform

@@ -6,7 +6,9 @@
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
+#include <string_view>
 #include <sys/stat.h>
+#include <wchar.h>
 
 namespace platform {
 
@@ -17,14 +19,69 @@ std::FILE* open_file(const std::wstring& path, const char* mode) {
     return _wfsopen(path.c_str(), wide_mode.c_str(), _SH_DENYNO);
 }
 
-bool is_special_file(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES &&
-           (attributes &
-            (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0;
+namespace {
+
+bool starts_with_ignoring_case(const std::wstring& text, const wchar_t* prefix) {
+    const size_t length = std::char_traits<wchar_t>::length(prefix);
+    return text.size() >= length && _wcsnicmp(text.c_str(), prefix, length) == 0;
 }
 
-std::FILE* create_new_file(const std::wstring& path) {
+/// The name a reparse point leads to, in the form paths are given in: without the "\\?\" that
+/// the system puts before it. Empty when it leads nowhere that exists.
+std::wstring final_path(const std::wstring& path) {
+    HANDLE handle =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return {};
+    std::wstring name(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(handle, name.data(), DWORD(name.size()), 0);
+    if (length >= name.size()) {
+        name.resize(length);
+        length = GetFinalPathNameByHandleW(handle, name.data(), DWORD(name.size()), 0);
+    }
+    CloseHandle(handle);
+    if (length == 0 || length >= name.size())
+        return {};
+    name.resize(length);
+    if (starts_with_ignoring_case(name, L"\\\\?\\UNC\\"))
+        return L"\\" + name.substr(7);
+    if (starts_with_ignoring_case(name, L"\\\\?\\"))
+        return name.substr(4);
+    return name;
+}
+
+} // namespace
+
+FileTarget resolve_file_target(const std::wstring& path) {
+    // "\\.\" names the system's devices and pipes, which have no attributes to read.
+    if (starts_with_ignoring_case(path, L"\\\\.\\pipe\\"))
+        return {FileKind::pipe, path};
+    if (starts_with_ignoring_case(path, L"\\\\.\\"))
+        return {FileKind::device, path};
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return {error == ERROR_FILE_NOT_FOUND ? FileKind::missing : FileKind::other, path};
+    }
+    std::wstring target = path;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        // A link that leads nowhere is written in place, where opening it says what is wrong.
+        target = final_path(path);
+        attributes = target.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(target.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            return {FileKind::other, path};
+    }
+    if (attributes & FILE_ATTRIBUTE_DEVICE)
+        return {FileKind::device, target};
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return {FileKind::other, target};
+    return {FileKind::regular, target};
+}
+
+// The new file takes the access list of its folder, as every file made there does; the owner is
+// whoever runs the export.
+std::FILE* create_file_like(const std::wstring& path, const std::wstring&) {
     int fd = -1;
     if (_wsopen_s(&fd, path.c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                   _SH_DENYNO, _S_IREAD | _S_IWRITE) != 0)
@@ -45,6 +102,23 @@ bool replace_file(const std::wstring& from, const std::wstring& to) {
     // The caller tells the failure through errno, as for the runtime's own calls.
     errno = errno_from_windows(GetLastError());
     return false;
+}
+
+std::vector<std::wstring> folder_entries(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    const bool ends_in_separator = !folder.empty() && std::wstring_view(L"\\/:").find(
+                                                          folder.back()) != std::wstring_view::npos;
+    HANDLE search = FindFirstFileW((folder + (ends_in_separator ? L"*" : L"\\*")).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..")
+            names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
 }
 
 bool remove_file(const std::wstring& path) {

@@ -13,6 +13,11 @@ std::wstring join_path(const std::wstring& folder, const std::wstring& name) {
     return folder + L"\\" + name;
 }
 
+size_t file_name_start(const std::wstring& path) {
+    const size_t separator = path.find_last_of(L"\\/:");
+    return separator == std::wstring::npos ? 0 : separator + 1;
+}
+
 bool is_absolute_path(const std::wstring& path) {
     auto separator = [&](size_t i) { return path[i] == L'\\' || path[i] == L'/'; };
     // "\\server\share" and "\\?\C:\" are; "\x" (on the current drive) and "C:x" (in drive C's
