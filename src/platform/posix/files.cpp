@@ -93,7 +93,7 @@ std::FILE* create_file_like(const std::wstring& path, const std::wstring& like) 
         return nullptr;
     if (replaces) {
         keep_owner(fd, old_status);
-        if (::fchmod(fd, old_status.st_mode & 0777) != 0) {
+        if (::fchmod(fd, old_status.st_mode & 07777) != 0) {
             const int saved = errno;
             ::close(fd);
             ::unlink(native->c_str());
