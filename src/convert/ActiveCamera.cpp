@@ -38,7 +38,7 @@ void convert_active_camera(FusionExporter& context) {
                         static_cast<float>(direction->z()));
     node->set_up(static_cast<float>(up->x()), static_cast<float>(up->y()),
                  static_cast<float>(up->z()));
-    node->set_projection(0);
+    node->set_projection(qor::camera_projection::perspective);
     // A product with 1/pi rather than a division by pi: the last bit of the angle depends on it.
     node->set_fov(static_cast<float>(camera->perspectiveAngle() * 180.0 * 0.3183098861837907));
     node->emit(*context.object_layer);

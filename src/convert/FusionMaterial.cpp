@@ -10,6 +10,11 @@ using adsk::core::Ptr;
 
 namespace {
 
+// How the renderer's texture shader lays the image on the mesh: codes of its shader library,
+// written as it expects them.
+constexpr int32_t texture_uv_projection = 4;
+constexpr int32_t texture_uv_flags = 44;
+
 bool is_diffuse_colour_id(const std::string& id) {
     return id == "opaque_albedo" || id == "metal_f0" || id == "metal_color" ||
            id == "generic_diffuse" || id == "transparent_color";
@@ -66,9 +71,8 @@ void FusionMaterial::write_shader(qor::qorSceneapi_oo& layer) {
     int texture_shader = 0;
     if (!texture_path_.empty()) {
         texture_shader = layer.begin_shader("texture2_rgb");
-        const int32_t uv_projection = 4, uv_flags = 44;
-        api->attribute("uv_projection", code::int1, &uv_projection);
-        api->attribute("uv_flags", code::int1, &uv_flags);
+        api->attribute("uv_projection", code::int1, &texture_uv_projection);
+        api->attribute("uv_flags", code::int1, &texture_uv_flags);
         layer.set_string("texture", texture_path_);
         layer.end_shader();
     }
@@ -77,5 +81,5 @@ void FusionMaterial::write_shader(qor::qorSceneapi_oo& layer) {
     if (!texture_path_.empty())
         api->link_shader_id("diffuse", texture_shader);
     layer.end_shader();
-    api->assign_shader_id(0, diffuse_shader);
+    api->assign_shader_id(qor::shader_role::surface, diffuse_shader);
 }

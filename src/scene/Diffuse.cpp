@@ -7,7 +7,6 @@
 namespace qor {
 namespace {
 
-constexpr int surface_role = 0;
 constexpr unsigned diffuse_material_flags = 4096;
 
 } // namespace
@@ -24,7 +23,7 @@ void Diffuse::write_shader(qorSceneapi_oo& layer) {
     api->attribute("diffuse", value_code::float3, colour_.data());
     shader_text surface = api->current_shader();
     api->end_shader();
-    api->assign_shader(surface_role, surface);
+    api->assign_shader(shader_role::surface, surface);
     api->flags(diffuse_material_flags);
 }
 

@@ -7,8 +7,6 @@
 namespace qor {
 namespace {
 
-constexpr int32_t orthographic = 1;
-
 std::array<double, 3> widened(float x, float y, float z) {
     return {x, y, z};
 }
@@ -22,7 +20,7 @@ LightCamera::~LightCamera() = default;
 void LightCamera::emit(qorSceneapi_oo& layer) {
     qorScene_api* api = layer.api();
     api->begin_camera(name_.c_str());
-    if (projection_ == orthographic) {
+    if (projection_ == camera_projection::orthographic) {
         layer.set_string("projection", "orthographic");
         api->attribute("window", value_code::float4_b, window_.data());
     } else {

@@ -10,6 +10,11 @@
 
 namespace qor {
 
+namespace camera_projection {
+constexpr int32_t perspective = 0;
+constexpr int32_t orthographic = 1;
+} // namespace camera_projection
+
 /// Slot order: emit, define, is_defined, destructor, write_environment. Always written in place.
 class LightCamera final : public LightNode {
 public:
@@ -27,7 +32,7 @@ public:
     void set_up(float x, float y, float z);
     /// Degrees.
     void set_fov(float degrees);
-    /// 1 is orthographic, any other value perspective.
+    /// A `camera_projection`; any value but `orthographic` is perspective.
     void set_projection(int32_t projection);
 
 private:
@@ -37,7 +42,7 @@ private:
     std::array<double, 3> up_ = {0, 1, 0};
     float fov_ = 60.0f;
     std::array<float, 4> window_ = {0, 0, 0, 0};
-    int32_t projection_ = 0;
+    int32_t projection_ = camera_projection::perspective;
 };
 
 } // namespace qor

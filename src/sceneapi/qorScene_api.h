@@ -24,6 +24,14 @@ constexpr unsigned indented_text = 0x1;
 constexpr unsigned initial = no_indentation | indented_text;
 } // namespace scene_mode
 
+/// The roles of `assign_shader` and `assign_shader_id`; any other role is taken as the surface.
+namespace shader_role {
+constexpr int surface = 0;
+constexpr int shadow = 1;
+constexpr int volume = 2;
+constexpr int reflection_map = 3;
+} // namespace shader_role
+
 /// The virtual slot order below is a binary interface shared with the live library: never reorder,
 /// and never overload an operation, which Microsoft's ABI would move beside its namesake.
 /// The renderer's live library is built with Microsoft's compiler, so its layout is Microsoft's:
@@ -72,7 +80,7 @@ public:
     virtual bool begin_material(const char* name, bool instance) = 0;
     virtual bool use_material(const char* name) = 0;
     virtual void end_material() = 0;
-    /// Roles: 0 surface, 1 shadow, 2 volume, 3 reflection map; anything else is surface.
+    /// A `shader_role`.
     virtual void assign_shader(int role, shader_text text) = 0;
     virtual void assign_shader_id(int role, int shader_id) = 0;
     /// A null `name` opens an anonymous shader whose text is captured instead of written.

@@ -583,9 +583,10 @@ void qorScene_api_file::end_material() {
 
 void qorScene_api_file::write_role(int role, std::string_view separator) {
     static constexpr std::string_view words[] = {"surface", "shadow", "volume", "reflection map"};
-    if (role < 0 || role > 3) {
+    static_assert(shader_role::reflection_map == std::size(words) - 1);
+    if (role < shader_role::surface || role > shader_role::reflection_map) {
         write_indented("// assuming surface shader\n");
-        role = 0;
+        role = shader_role::surface;
     }
     format_buffer_.assign(words[role]);
     format_buffer_ += separator;

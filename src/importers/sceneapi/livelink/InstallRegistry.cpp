@@ -145,25 +145,25 @@ int InstallRegistry::live_link_ports(int& first_port, int& last_port, int min_ve
                                      int max_version) const {
     auto installation = open_installation_key(min_version, max_version);
     if (!installation)
-        return -3;
+        return port_status::no_installation;
     const RegistryKey& key = installation->key;
     if (auto first = key.read_dword(L"LiveLinkPort")) {
         first_port = int(*first);
         auto last = key.read_dword(L"LiveLinkMaxPort");
         if (!last)
-            return -1;
+            return port_status::first_only;
         last_port = int(*last);
-        return 0;
+        return port_status::complete;
     }
     auto first = key.read_string(L"LiveLinkPort", port_value_units);
     if (!first)
-        return -2;
+        return port_status::no_first_port;
     first_port = leading_number(std::wstring_view(*first));
     auto last = key.read_string(L"LiveLinkMaxPort", port_value_units);
     if (!last)
-        return -1;
+        return port_status::first_only;
     last_port = leading_number(std::wstring_view(*last));
-    return 0;
+    return port_status::complete;
 }
 
 bool InstallRegistry::launch(int min_version, int max_version) const {

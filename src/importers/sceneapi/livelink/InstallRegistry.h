@@ -1,6 +1,8 @@
 // Finds the renderer's installation in the registry, reads its folders and ports, and starts it.
 #pragma once
 
+#include "importers/sceneapi/livelink/port_status.h"
+
 #include "platform/registry.h"
 
 #include <optional>
@@ -33,8 +35,7 @@ public:
     /// The executable's path; empty likewise.
     std::wstring bin_name(int min_version, int max_version) const;
 
-    /// Sets `first_port`, and `last_port` too when the range is complete; returns 0 for a complete
-    /// range, -1 for a first port only, -2 when no port is readable, -3 without an installation.
+    /// Sets `first_port`, and `last_port` too when the range is complete; returns a `port_status`.
     int live_link_ports(int& first_port, int& last_port, int min_version, int max_version) const;
 
     /// Starts the renderer's executable without waiting for it; true when it was started.

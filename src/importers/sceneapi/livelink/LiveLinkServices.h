@@ -1,6 +1,8 @@
 // What the live connection needs from the live library loader, the installation and the clock.
 #pragma once
 
+#include "importers/sceneapi/livelink/port_status.h"
+
 namespace qor {
 
 class qorScene_api;
@@ -17,8 +19,8 @@ public:
     virtual void release_live() = 0;
     /// Starts the renderer of the selected installation; true when its process was created.
     virtual bool launch(int min_major, int max_major) = 0;
-    /// The configured live-link port range: a status (0 both read, -1 only the first, below -1
-    /// none) and the ports written into `first` and `last`, which are left alone when unread.
+    /// The configured live-link port range: a `port_status` and the ports written into `first`
+    /// and `last`, which are left alone when unread.
     virtual int live_link_ports(int& first, int& last, int min_major, int max_major) = 0;
     virtual void pause(int milliseconds) = 0;
 };

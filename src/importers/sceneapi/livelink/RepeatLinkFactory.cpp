@@ -183,7 +183,8 @@ bool RepeatLinkFactory::connect_to_configured_ports(qorScene_api& api) {
     // accepted range.
     int status = services_->live_link_ports(first, last, renderer_versions::any_installation.min,
                                             renderer_versions::any_installation.max);
-    if (status < -1 || first > last)
+    if (status == port_status::no_installation || status == port_status::no_first_port ||
+        first > last)
         return false;
     // Only ports a socket can have: a registry range reaching far past them would otherwise
     // hold the host's thread for hours on connects that cannot succeed.
