@@ -64,7 +64,8 @@ private:
                 continue;
             }
             const SimFusionUnitsManager& units = *design->units_manager_;
-            std::string shown = "design units \"" + units.units_ + "\"";
+            std::string shown = std::string(design->flat_pattern_ ? "flat pattern" : "design") +
+                                " units \"" + units.units_ + "\"";
             if (units.units_ != unit_abbreviation(units.distance_units_))
                 shown += " distance units " + std::to_string(units.distance_units_);
             line(1, shown);
@@ -115,14 +116,19 @@ private:
                 line(depth + 2, "face appearance " + appearance_ref(face->appearance_) +
                                     override_mark(face->appearance_, face->own_source_));
                 for (const auto& mesh : face->mesh_manager_->display_meshes_->items)
-                    line(depth + 3, "mesh coordinates " + list(mesh->coordinates) + " normals " +
-                                        list(mesh->normals) + " uvs " + list(mesh->uvs) +
-                                        " indices " + list(mesh->indices) +
-                                        (std::isinf(mesh->surface_tolerance_)
-                                             ? ""
-                                             : " tolerance " + number(mesh->surface_tolerance_)));
+                    line(depth + 3, "mesh " + arrays(*mesh));
+                if (const auto& mesh = face->mesh_manager_->calculated_mesh_)
+                    line(depth + 3, "calculated mesh " + arrays(*mesh));
             }
         }
+    }
+
+    static std::string arrays(const SimTriangleMesh& mesh) {
+        return "coordinates " + list(mesh.coordinates) + " normals " + list(mesh.normals) +
+               " uvs " + list(mesh.uvs) + " indices " + list(mesh.indices) +
+               (std::isinf(mesh.surface_tolerance_)
+                    ? ""
+                    : " tolerance " + number(mesh.surface_tolerance_));
     }
 
     static std::string override_mark(const core::Ptr<SimAppearance>& assigned,

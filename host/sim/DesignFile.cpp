@@ -454,9 +454,9 @@ private:
             document.add_drawing();
             return;
         }
-        if (type != "design")
-            fail(child(place, "type"),
-                 "unknown product type " + in_quotes(type) + " (expected design or drawing)");
+        if (type != "design" && type != "flat_pattern")
+            fail(child(place, "type"), "unknown product type " + in_quotes(type) +
+                                           " (expected design, flat_pattern or drawing)");
         fields(value, place, {"type", "units", "distance_units", "root", "components"});
         std::string root = text(required(value, place, "root"), child(place, "root"));
         const json& components = required(value, place, "components");
@@ -473,7 +473,8 @@ private:
             unit = unit_named(*distance_units, child(place, "distance_units"));
         else if (units)
             unit = unit_abbreviated(display_text);
-        auto design = document.add_design(unit, root);
+        auto design = type == "design" ? document.add_design(unit, root)
+                                       : document.add_flat_pattern(unit, root);
         if (units)
             design->units_manager_->units_ = display_text;
         std::map<std::string, Ptr<SimComponent>> by_name;
@@ -572,34 +573,41 @@ private:
     }
 
     void read_face(const json& value, const std::string& place, SimBody& body) const {
-        fields(value, place, {"appearance", "appearance_source", "meshes"});
+        fields(value, place, {"appearance", "appearance_source", "meshes", "calculated_mesh"});
         auto face = body.add_face(appearance_ref(value, place));
         face->own_source_ =
             own_source(value, place, face->appearance_, "face", core::FaceAppearanceSource);
-        const json* meshes = optional(value, "meshes");
-        if (!meshes)
-            return;
-        std::string at = child(place, "meshes");
-        array(*meshes, at);
-        for (size_t i = 0; i < meshes->size(); ++i) {
-            const json& mesh = (*meshes)[i];
-            std::string m = child(at, i);
-            fields(mesh, m, {"coordinates", "normals", "uvs", "indices", "tolerance"});
-            auto get = [&](const char* key) {
-                const json* values = optional(mesh, key);
-                return values ? singles(*values, child(m, key)) : std::vector<float>();
-            };
-            const json* index_values = optional(mesh, "indices");
-            auto made = face->add_mesh(get("coordinates"), get("normals"), get("uvs"),
-                                       index_values ? indices(*index_values, child(m, "indices"))
-                                                    : std::vector<int>());
-            if (const json* tolerance = optional(mesh, "tolerance")) {
-                double value = number(*tolerance, child(m, "tolerance"));
-                if (!(value > 0) || !std::isfinite(value))
-                    fail(child(m, "tolerance"), "expected a positive number of centimetres");
-                made->surface_tolerance_ = value;
-            }
+        if (const json* meshes = optional(value, "meshes")) {
+            std::string at = child(place, "meshes");
+            array(*meshes, at);
+            for (size_t i = 0; i < meshes->size(); ++i)
+                face->mesh_manager_->display_meshes_->items.push_back(
+                    read_mesh((*meshes)[i], child(at, i)));
         }
+        if (const json* calculated = optional(value, "calculated_mesh"))
+            face->mesh_manager_->calculated_mesh_ =
+                read_mesh(*calculated, child(place, "calculated_mesh"));
+    }
+
+    Ptr<SimTriangleMesh> read_mesh(const json& mesh, const std::string& place) const {
+        fields(mesh, place, {"coordinates", "normals", "uvs", "indices", "tolerance"});
+        auto get = [&](const char* key) {
+            const json* values = optional(mesh, key);
+            return values ? singles(*values, child(place, key)) : std::vector<float>();
+        };
+        auto made = make<SimTriangleMesh>();
+        made->coordinates = get("coordinates");
+        made->normals = get("normals");
+        made->uvs = get("uvs");
+        if (const json* index_values = optional(mesh, "indices"))
+            made->indices = indices(*index_values, child(place, "indices"));
+        if (const json* tolerance = optional(mesh, "tolerance")) {
+            double value = number(*tolerance, child(place, "tolerance"));
+            if (!(value > 0) || !std::isfinite(value))
+                fail(child(place, "tolerance"), "expected a positive number of centimetres");
+            made->surface_tolerance_ = value;
+        }
+        return made;
     }
 
     // A component that places itself, directly or further down, would make every traversal

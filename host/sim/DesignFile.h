@@ -20,7 +20,8 @@ namespace adsk::sim {
 //   "camera": {"type": 0-2, "eye", "target", "up": [x, y, z], "perspective_angle": radians}
 //   "up_axis": 0 (Y up) or 1 (Z up)
 //   document: {"name": text, "products": [product...]}
-//   product: {"type": "drawing"} or {"type": "design", "units": display text ("cm"),
+//   product: {"type": "drawing"} or {"type": "design" | "flat_pattern" (a sheet-metal flat
+//            pattern, a product derived from a design), "units": display text ("cm"),
 //            "distance_units": "millimeter" | "centimeter" | "meter" | "inch" | "foot" | "yard" |
 //            "micron" | "hectometer" | "mile" | "mil" | "nautical_mile" (else the unit "units"
 //            abbreviates), "root": name (required), "components": {name: component} (required)}
@@ -32,7 +33,8 @@ namespace adsk::sim {
 //         "override", "material_appearance": key (its material's), "bounding_box": [smallest
 //         corner, largest corner], "faces": [face...]}
 //   face: {"appearance" (its own, else the body's shows), "appearance_source": "face" |
-//         "override", "meshes": [...]}
+//         "override", "meshes": [...] (the display meshes; none: the host has not drawn it),
+//         "calculated_mesh": mesh (what the host's mesh calculator makes; none: it fails)}
 //   mesh: {"coordinates", "normals", "uvs": numbers, "indices": integers, "tolerance": cm (the
 //         coarsest when left out)}
 

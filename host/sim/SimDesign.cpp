@@ -89,8 +89,9 @@ std::string unit_abbreviation(fusion::DistanceUnits units) {
     return index < std::size(abbreviations) ? abbreviations[index] : "";
 }
 
-SimDesign::SimDesign(fusion::DistanceUnits units, const std::string& root_name)
-    : units_manager_(make<SimFusionUnitsManager>(units)), root_(make<SimComponent>(root_name)) {}
+SimDesign::SimDesign(fusion::DistanceUnits units, const std::string& root_name, bool flat_pattern)
+    : units_manager_(make<SimFusionUnitsManager>(units)), root_(make<SimComponent>(root_name)),
+      flat_pattern_(flat_pattern) {}
 
 SimDesign::~SimDesign() {
     // Every component is still held by the design while the placements go, so none dies here.
@@ -113,15 +114,16 @@ core::Ptr<core::Product> SimProducts::item(size_t index) const {
 
 core::Ptr<SimDesign> SimDocument::add_design(fusion::DistanceUnits units,
                                              const std::string& root_name) {
-    auto design = make<SimDesign>(units, root_name);
-    products_->items.push_back(design);
-    return design;
+    return add_product<SimDesign>(units, root_name, false);
+}
+
+core::Ptr<SimDesign> SimDocument::add_flat_pattern(fusion::DistanceUnits units,
+                                                   const std::string& root_name) {
+    return add_product<SimDesign>(units, root_name, true);
 }
 
 core::Ptr<SimProduct> SimDocument::add_drawing() {
-    auto drawing = make<SimProduct>();
-    products_->items.push_back(drawing);
-    return drawing;
+    return add_product<SimProduct>();
 }
 
 } // namespace adsk::sim

@@ -9,6 +9,7 @@
 #include "sim/SimAppearance.h"
 #include "sim/SimGeometry.h"
 
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -39,13 +40,46 @@ public:
     core::Ptr<fusion::TriangleMesh> bestMesh() const override;
 };
 
+/// What the host's calculator makes of the geometry it was made for.
+class SimTriangleMeshCalculator final : public Object<fusion::TriangleMeshCalculator> {
+public:
+    explicit SimTriangleMeshCalculator(core::Ptr<SimTriangleMesh> result)
+        : result_(std::move(result)) {}
+
+    /// Null: the calculation fails.
+    core::Ptr<SimTriangleMesh> result_;
+    /// The last quality set; nothing until setQuality.
+    std::optional<fusion::TriangleMeshQualityOptions> quality_;
+    double surface_tolerance_ = 0;
+
+    bool setQuality(fusion::TriangleMeshQualityOptions quality) override {
+        quality_ = quality;
+        return true;
+    }
+    double surfaceTolerance() const override { return surface_tolerance_; }
+    bool surfaceTolerance(double value) override {
+        surface_tolerance_ = value;
+        return true;
+    }
+    core::Ptr<fusion::TriangleMesh> calculate() override { return result_; }
+};
+
 class SimMeshManager final : public Object<fusion::MeshManager> {
 public:
     SimMeshManager() : display_meshes_(make<SimTriangleMeshList>()) {}
 
+    /// Empty: the host has not drawn the geometry.
     core::Ptr<SimTriangleMeshList> display_meshes_;
+    /// What a calculator computes; null: the calculation fails.
+    core::Ptr<SimTriangleMesh> calculated_mesh_;
+    /// Every calculator made, in order.
+    mutable std::vector<core::Ptr<SimTriangleMeshCalculator>> calculators;
 
     core::Ptr<fusion::TriangleMeshList> displayMeshes() const override { return display_meshes_; }
+    core::Ptr<fusion::TriangleMeshCalculator> createMeshCalculator() const override {
+        calculators.push_back(make<SimTriangleMeshCalculator>(calculated_mesh_));
+        return calculators.back();
+    }
 };
 
 class SimBody;
@@ -208,9 +242,12 @@ public:
     core::Ptr<core::UnitsManager> unitsManager() const override { return units_manager_; }
 };
 
-class SimDesign final : public Object<fusion::Design, core::Product> {
+/// A design, or a sheet-metal flat pattern, whose class derives from Design and which the host
+/// gives beside the part's design. Both kinds share every member, so one class serves them; its
+/// class name and interfaces follow the kind.
+class SimDesign final : public Object<fusion::FlatPatternProduct, fusion::Design, core::Product> {
 public:
-    SimDesign(fusion::DistanceUnits units, const std::string& root_name);
+    SimDesign(fusion::DistanceUnits units, const std::string& root_name, bool flat_pattern = false);
     /// Takes the placements out first, so that a deep chain of components is not freed one
     /// inside the other.
     ~SimDesign() override;
@@ -220,9 +257,20 @@ public:
     /// Every component of the design besides the root, in the order made.
     std::vector<core::Ptr<SimComponent>> components;
 
+    const bool flat_pattern_;
+
     core::Ptr<SimComponent> add_component(const std::string& name, double area = 0,
                                           double volume = 0);
 
+    const char* objectType() const override {
+        return flat_pattern_ ? fusion::FlatPatternProduct::classType()
+                             : fusion::Design::classType();
+    }
+    void* queryInterface(const char* id) const override {
+        if (!flat_pattern_ && std::strcmp(id, fusion::FlatPatternProduct::interfaceId()) == 0)
+            return nullptr;
+        return Object::queryInterface(id);
+    }
     core::Ptr<core::UnitsManager> unitsManager() const override { return units_manager_; }
     core::Ptr<fusion::Component> rootComponent() const override { return root_; }
     core::Ptr<fusion::FusionUnitsManager> fusionUnitsManager() const override {
@@ -247,10 +295,20 @@ public:
     core::Ptr<SimProducts> products_;
 
     core::Ptr<SimDesign> add_design(fusion::DistanceUnits units, const std::string& root_name);
+    /// A sheet-metal flat pattern: a product derived from Design.
+    core::Ptr<SimDesign> add_flat_pattern(fusion::DistanceUnits units,
+                                          const std::string& root_name);
     core::Ptr<SimProduct> add_drawing();
 
     std::string name() const override { return name_; }
     core::Ptr<core::Products> products() const override { return products_; }
+
+private:
+    template <class T, class... Args> core::Ptr<T> add_product(Args&&... args) {
+        auto product = make<T>(std::forward<Args>(args)...);
+        products_->items.push_back(product);
+        return product;
+    }
 };
 
 } // namespace adsk::sim

@@ -1,5 +1,6 @@
 #include "addin/DesignUnits.h"
 
+#include "convert/DocumentDesigns.h"
 #include "convert/FusionExporter.h"
 #include <Core/CoreAll.h>
 #include <Fusion/FusionAll.h>
@@ -33,11 +34,7 @@ std::optional<float> units_per_metre(adsk::fusion::DistanceUnits units) {
 
 float compute_unit_scale(FusionExporter& context, Ptr<adsk::core::Document> document) {
     context.unit_scale = 1.0f;
-    Ptr<adsk::core::Products> products = document->products();
-    for (size_t i = 0; i < products->count(); ++i) {
-        Ptr<adsk::fusion::Design> design = products->item(i);
-        if (!design)
-            continue;
+    for (const Ptr<adsk::fusion::Design>& design : designs_of(document)) {
         // The display text follows the user's abbreviation preferences ("in", "inch", a double
         // quote); the enumeration does not.
         if (std::optional<float> scale =

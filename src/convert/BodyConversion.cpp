@@ -48,6 +48,22 @@ AppearanceMap faces_by_appearance(const Ptr<adsk::fusion::BRepBody>& body,
     return map;
 }
 
+Ptr<adsk::fusion::TriangleMesh> mesh_of(const Ptr<BRepFace>& face) {
+    Ptr<adsk::fusion::MeshManager> meshes = face->meshManager();
+    // The host keeps every display mesh it made, at several tolerances; one surface must be
+    // written once.
+    if (Ptr<adsk::fusion::TriangleMesh> drawn = meshes->displayMeshes()->bestMesh())
+        return drawn;
+    // The host has not drawn this face yet. Normal quality is the level the host's own display
+    // draws at by default, so the face matches its drawn neighbours.
+    Ptr<adsk::fusion::TriangleMeshCalculator> calculator = meshes->createMeshCalculator();
+    if (!calculator)
+        return nullptr;
+    // Should the quality be refused, the calculator's own tolerances still give a mesh.
+    calculator->setQuality(adsk::fusion::NormalQualityTriangleMesh);
+    return calculator->calculate();
+}
+
 } // namespace
 
 std::shared_ptr<qor::QorGroup> convert_body(FusionExporter& context,
@@ -67,11 +83,11 @@ std::shared_ptr<qor::QorGroup> convert_body(FusionExporter& context,
         appearance_group->set_flags(appearance_group_flags);
         auto material = std::make_shared<FusionMaterial>(std::move(entry.appearance));
         for (const Ptr<BRepFace>& face : entry.faces) {
-            // The host keeps every display mesh it made, at several tolerances; one surface must
-            // be written once.
-            Ptr<adsk::fusion::TriangleMesh> mesh = face->meshManager()->displayMeshes()->bestMesh();
-            if (!mesh)
+            Ptr<adsk::fusion::TriangleMesh> mesh = mesh_of(face);
+            if (!mesh) {
+                ++context.faces_without_mesh[name];
                 continue;
+            }
             std::shared_ptr<qor::TriangleObject> node = convert_triangle_mesh(context, mesh);
             node->set_name(name);
             node->set_material(material);

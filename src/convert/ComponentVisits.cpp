@@ -1,5 +1,6 @@
 #include "convert/ComponentVisits.h"
 
+#include "convert/DocumentDesigns.h"
 #include <Fusion/FusionAll.h>
 
 #include <vector>
@@ -11,13 +12,9 @@ size_t count_component_visits(const Ptr<adsk::core::Document>& document) {
     // Components still to look into, each visited as visible; an explicit stack, since
     // assemblies can nest deeper than a thread's stack allows.
     std::vector<Ptr<adsk::fusion::Component>> visible;
-    Ptr<adsk::core::Products> products = document->products();
-    for (size_t i = 0; i < products->count(); ++i) {
-        Ptr<adsk::fusion::Design> design = products->item(i);
-        if (design) {
-            ++visits;
-            visible.push_back(design->rootComponent());
-        }
+    for (const Ptr<adsk::fusion::Design>& design : designs_of(document)) {
+        ++visits;
+        visible.push_back(design->rootComponent());
     }
     while (!visible.empty()) {
         Ptr<adsk::fusion::Component> component = std::move(visible.back());

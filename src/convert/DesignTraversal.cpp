@@ -1,8 +1,10 @@
 // The document's designs as a tree of groups, carrying bodies only for new or changed components.
 
 #include "convert/BodyConversion.h"
+#include "convert/DocumentDesigns.h"
 #include "convert/DocumentName.h"
 #include "convert/FusionExporter.h"
+#include "log/Log.h"
 #include "scene/QorGroup.h"
 #include <Core/CoreAll.h>
 #include <Fusion/FusionAll.h>
@@ -38,12 +40,15 @@ std::shared_ptr<qor::QorGroup> FusionExporter::build_scene(Ptr<adsk::core::Docum
     // A component left unvisited (below a hidden occurrence) must not keep a state from an
     // earlier build: that state would count as sent once the build is confirmed.
     current_states.clear();
-    Ptr<adsk::core::Products> products = document->products();
-    for (size_t i = 0; i < products->count(); ++i) {
-        Ptr<adsk::fusion::Design> design = products->item(i);
-        if (design)
-            group->add_group(convert_component(design->rootComponent(), nullptr, true));
-    }
+    faces_without_mesh.clear();
+    for (const Ptr<adsk::fusion::Design>& design : designs_of(document))
+        group->add_group(convert_component(design->rootComponent(), nullptr, true));
+    // Once per build, not per face: a body the host could not mesh has many faces.
+    for (const auto& [body, faces] : faces_without_mesh)
+        SCENEAPI_LOG(logging::LogLevel::Warning)
+            << "body \"" << body
+            << "\": faces left out without a mesh (none drawn by the host, none calculated): "
+            << faces;
     return group;
 }
 

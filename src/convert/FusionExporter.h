@@ -51,7 +51,8 @@ public:
     // build_scene and convert_component are defined in DesignTraversal.cpp, beside the walk they
     // share.
     /// The document's group: one child per design's root component. Requires the unit factors;
-    /// current_states afterwards holds this build's visits alone.
+    /// current_states and faces_without_mesh afterwards hold this build's alone, and the log
+    /// names each body with faces left out.
     std::shared_ptr<qor::QorGroup> build_scene(adsk::core::Ptr<adsk::core::Document> document);
     /// The component's group (flags 32769 when new or changed since sent_states, else 1) holding
     /// its child occurrences' groups with their placements and, when new or changed, its bodies.
@@ -82,4 +83,6 @@ public:
     std::map<ModelSetTarget, ComponentStates> confirmed_states;
     /// Told of the build's progress while a command runs; not owned, null when none.
     BuildProgress* build_progress = nullptr;
+    /// Per body name, the faces of the last build that gave no mesh, drawn or calculated.
+    std::map<std::string, size_t> faces_without_mesh;
 };

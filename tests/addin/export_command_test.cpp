@@ -1,5 +1,6 @@
 #include "addin/DesignUnits.h"
 #include "addin/ExportCommand.h"
+#include "convert/ComponentVisits.h"
 #include "convert/FusionExporter.h"
 #include "sceneapi/qorSceneapi_oo.h"
 #include "sim/SimApplication.h"
@@ -191,6 +192,27 @@ TEST_F(ExportCommand, WritesEveryComponentWithBodiesAndNoCamera) {
     EXPECT_EQ(scene.find("import_use_camera"), std::string::npos);
     EXPECT_NE(context.object_layer, nullptr);
     EXPECT_EQ(context.length_scale, 10.0f);
+}
+
+// A sheet-metal part's document holds its flat pattern beside the design, as a product whose class
+// derives from Design; it is the same part unfolded.
+TEST_F(ExportCommand, ASheetMetalDocumentExportsOneCopyOfThePartInTheDesignsUnits) {
+    answer(path("design.nbs"));
+    export_document();
+    const size_t visits = count_component_visits(document);
+
+    auto pattern = document->add_flat_pattern(adsk::fusion::InchDistanceUnits, "Flat Pattern");
+    ASSERT_TRUE(Ptr<adsk::fusion::Design>(pattern)) << "a flat pattern casts to a design";
+    auto unfolded = pattern->add_component("Part", 2, 1);
+    unfolded->add_body("Unfolded")
+        ->add_face()
+        ->add_mesh({0, 0, 0, 9, 0, 0, 0, 9, 0}, {}, {}, {0, 1, 2});
+    pattern->root_->add_occurrence(unfolded);
+    answer(path("sheet_metal.nbs"));
+    export_document();
+
+    EXPECT_EQ(read_file(path("sheet_metal.nbs")), read_file(path("design.nbs")));
+    EXPECT_EQ(count_component_visits(document), visits);
 }
 
 TEST_F(ExportCommand, ADesignInYardsOrMicronsIsWrittenInItsOwnUnit) {

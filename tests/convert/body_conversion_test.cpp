@@ -230,12 +230,27 @@ TEST_F(BodyConversion, OneMeshPerFaceTheTightestOfItsDisplayMeshes) {
     }
 }
 
-TEST_F(BodyConversion, AFaceWithoutDisplayMeshesGivesNoNodeAndAMissingListRaises) {
-    body->add_face(appearance("A"));
+// A face the host has not drawn is meshed by the host's calculator; one that the calculator cannot
+// mesh either is counted against its body.
+TEST_F(BodyConversion, AFaceWithoutDisplayMeshesIsCalculatedOrCountedAndAMissingListRaises) {
+    auto undrawn = body->add_face(appearance("A"));
+    auto calculated = make<adsk::sim::SimTriangleMesh>();
+    calculated->coordinates = {7, 0, 0, 1, 0, 0, 0, 1, 0};
+    calculated->indices = {0, 2, 1};
+    undrawn->mesh_manager_->calculated_mesh_ = calculated;
     add_mesh(body->add_face(appearance("A")), 2);
+    auto unmeshable = body->add_face(appearance("A"));
+    body->add_face(appearance("A"));
     auto group = convert();
-    ASSERT_EQ(group_at(*group, 0).nodes().size(), 1u);
-    EXPECT_EQ(mesh_at(group_at(*group, 0), 0).vertices().at(0), 2);
+    EXPECT_EQ(layout(*group), (decltype(layout(*group)){{"Look A", {7, 2}}}));
+    EXPECT_EQ(mesh_at(group_at(*group, 0), 0).triangles(), (std::vector<int>{0, 2, 1}));
+    const auto& calculators = undrawn->mesh_manager_->calculators;
+    ASSERT_EQ(calculators.size(), 1u);
+    EXPECT_EQ(calculators[0]->quality_, adsk::fusion::NormalQualityTriangleMesh);
+    EXPECT_TRUE(body->faces_->items[1]->mesh_manager_->calculators.empty())
+        << "a drawn face is written as drawn";
+    EXPECT_EQ(unmeshable->mesh_manager_->calculators.size(), 1u);
+    EXPECT_EQ(context.faces_without_mesh, (std::map<std::string, size_t>{{"Bracket", 2}}));
 
     body->faces_->items[0]->mesh_manager_->display_meshes_ = nullptr;
     EXPECT_THROW(convert(), std::exception);

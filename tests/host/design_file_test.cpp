@@ -179,6 +179,39 @@ TEST(DesignFile, UnitsMeshTolerancesAndAppearanceSourcesAsTheHostGivesThem) {
     }
 }
 
+// As the host gives them: a flat pattern is a product of its own class, derived from Design; a face
+// the host has not drawn has no display mesh, and its calculator gives the calculated mesh or none.
+TEST(DesignFile, FlatPatternsAndFacesWithoutDisplayMeshes) {
+    auto app = sim::make<sim::SimApplication>();
+    sim::load_design_text(*app, R"({"documents": [{"products": [
+        {"type": "design", "root": "A", "components": {"A": {"bodies": [{"faces": [
+            {"calculated_mesh": {"coordinates": [0, 0, 0, 1, 0, 0, 0, 1, 0], "indices": [0, 1, 2]}},
+            {}]}]}}},
+        {"type": "flat_pattern", "root": "F", "components": {"F": {}}}]}]})",
+                          "host.json");
+    Ptr<core::Products> products = app->activeDocument()->products();
+    EXPECT_STREQ(products->item(0)->objectType(), fusion::Design::classType());
+    EXPECT_FALSE(Ptr<fusion::FlatPatternProduct>(products->item(0)));
+    EXPECT_STREQ(products->item(1)->objectType(), fusion::FlatPatternProduct::classType());
+    EXPECT_TRUE(Ptr<fusion::FlatPatternProduct>(products->item(1)));
+    Ptr<fusion::Design> pattern = products->item(1);
+    ASSERT_TRUE(pattern);
+    EXPECT_EQ(pattern->rootComponent()->name(), "F");
+
+    Ptr<fusion::Design> design = products->item(0);
+    Ptr<fusion::BRepFaces> faces = design->rootComponent()->bRepBodies()->item(0)->faces();
+    Ptr<fusion::MeshManager> drawn_never = faces->item(0)->meshManager();
+    EXPECT_EQ(drawn_never->displayMeshes()->count(), 0u);
+    EXPECT_FALSE(drawn_never->displayMeshes()->bestMesh());
+    Ptr<fusion::TriangleMeshCalculator> calculator = drawn_never->createMeshCalculator();
+    ASSERT_TRUE(calculator);
+    EXPECT_TRUE(calculator->setQuality(fusion::HighQualityTriangleMesh));
+    Ptr<fusion::TriangleMesh> calculated = calculator->calculate();
+    ASSERT_TRUE(calculated);
+    EXPECT_EQ(calculated->nodeIndices(), (std::vector<int>{0, 1, 2}));
+    EXPECT_FALSE(faces->item(1)->meshManager()->createMeshCalculator()->calculate());
+}
+
 TEST(DesignFile, CentreOfMassAndBodyBoxesAsTheHostGivesThemOrUnknown) {
     auto app = sim::make<sim::SimApplication>();
     sim::load_design_text(*app, R"({"documents": [{"products": [
@@ -309,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"NotAnObject", "[1, 2]", "bad.json: /: expected an object, found array"},
         BadFile{"UnknownProduct", R"({"documents": [{"products": [{"type": "sketch"}]}]})",
                 "bad.json: /documents/0/products/0/type: unknown product type \"sketch\" "
-                "(expected design or drawing)"}),
+                "(expected design, flat_pattern or drawing)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DesignFile, AFileThatCannotBeReadIsNamed) {

@@ -10,11 +10,17 @@ void count_own_bodies(const adsk::sim::SimComponent& component, ExportSummary& s
         if (!body || !body->visible_)
             continue;
         ++summary.bodies;
-        for (const auto& face : body->faces_->items)
-            if (face)
-                for (const auto& mesh : face->mesh_manager_->display_meshes_->items)
-                    if (mesh)
-                        summary.triangles += mesh->indices.size() / 3;
+        for (const auto& face : body->faces_->items) {
+            if (!face)
+                continue;
+            const auto& manager = *face->mesh_manager_;
+            for (const auto& mesh : manager.display_meshes_->items)
+                if (mesh)
+                    summary.triangles += mesh->indices.size() / 3;
+            // A face the host has not drawn is written from the calculator.
+            if (manager.display_meshes_->items.empty() && manager.calculated_mesh_)
+                summary.triangles += manager.calculated_mesh_->indices.size() / 3;
+        }
     }
 }
 
@@ -38,7 +44,8 @@ ExportSummary summarize_export(const adsk::sim::SimDocument& document) {
     ExportSummary summary;
     for (const auto& product : document.products_->items) {
         const auto* design = dynamic_cast<const adsk::sim::SimDesign*>(product.get());
-        if (design && design->root_)
+        // A flat pattern is a second view of its part's design; the add-in leaves it out.
+        if (design && !design->flat_pattern_ && design->root_)
             count_component(*design->root_, summary);
     }
     return summary;

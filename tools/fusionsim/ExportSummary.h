@@ -10,10 +10,11 @@ struct ExportSummary {
     uint64_t components = 0;
     /// Visible bodies of those components.
     uint64_t bodies = 0;
-    /// Triangles of their display meshes.
+    /// Triangles of their display meshes, or of the calculated mesh of a face the host has not
+    /// drawn.
     uint64_t triangles = 0;
 };
 
-/// Every design of the document, walked as the export walks it: hidden occurrences and hidden
-/// bodies contribute nothing.
+/// Every design of the document (flat patterns left out), walked as the export walks it: hidden
+/// occurrences and hidden bodies contribute nothing.
 ExportSummary summarize_export(const adsk::sim::SimDocument& document);

@@ -14,4 +14,6 @@
 #include "Fusion/FusionTypeDefs.h"
 #include "Fusion/MeshData/MeshManager.h"
 #include "Fusion/MeshData/TriangleMesh.h"
+#include "Fusion/MeshData/TriangleMeshCalculator.h"
 #include "Fusion/MeshData/TriangleMeshList.h"
+#include "Fusion/SheetMetal/FlatPatternProduct.h"

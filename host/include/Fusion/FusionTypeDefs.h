@@ -18,4 +18,13 @@ enum DistanceUnits {
     NauticalMileDistanceUnits = 10
 };
 
+/// The level of detail of a calculated mesh: its surface tolerance is the diameter of the
+/// geometry's bounding box / 2^level.
+enum TriangleMeshQualityOptions {
+    LowQualityTriangleMesh = 8,
+    NormalQualityTriangleMesh = 11,
+    HighQualityTriangleMesh = 13,
+    VeryHighQualityTriangleMesh = 15
+};
+
 } // namespace adsk::fusion

@@ -1,10 +1,11 @@
-// The triangle meshes the host keeps for a face.
+// The triangle meshes the host keeps for a face, and the way to compute a new one.
 #pragma once
 
 #include "Core/Base.h"
 
 namespace adsk::fusion {
 
+class TriangleMeshCalculator;
 class TriangleMeshList;
 
 class MeshManager : public core::Base {
@@ -14,6 +15,8 @@ public:
     /// Every mesh the host already made for display, possibly several at different tolerances;
     /// nothing is tessellated.
     virtual core::Ptr<TriangleMeshList> displayMeshes() const = 0;
+    /// A calculator of a new mesh of the same geometry; null on failure.
+    virtual core::Ptr<TriangleMeshCalculator> createMeshCalculator() const = 0;
 };
 
 } // namespace adsk::fusion
