@@ -28,6 +28,13 @@ core::Ptr<SimDocument> SimApplication::add_document(const std::string& name) {
     return documents.back();
 }
 
+void SimApplication::close_document(const core::Ptr<SimDocument>& document) {
+    std::erase(documents, document);
+    if (active_document_ == document)
+        active_document_ = nullptr;
+    document->closed_ = true;
+}
+
 void SimApplication::processEvents() {
     if (user_interface_)
         user_interface_->process_events();

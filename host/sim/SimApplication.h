@@ -47,6 +47,9 @@ public:
 
     /// Opens a new empty document; the first one opened becomes the active one.
     core::Ptr<SimDocument> add_document(const std::string& name);
+    /// Closes the document, as the user does: it leaves the open documents, is active no more,
+    /// and is no longer valid.
+    void close_document(const core::Ptr<SimDocument>& document);
 
     core::Ptr<core::UserInterface> userInterface() const override { return user_interface_; }
     core::Ptr<core::Document> activeDocument() const override { return active_document_; }

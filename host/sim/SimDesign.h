@@ -293,6 +293,8 @@ public:
 
     std::string name_;
     core::Ptr<SimProducts> products_;
+    /// Closed in the host: the handles held on it stay, and it is no longer valid.
+    bool closed_ = false;
 
     core::Ptr<SimDesign> add_design(fusion::DistanceUnits units, const std::string& root_name);
     /// A sheet-metal flat pattern: a product derived from Design.
@@ -302,6 +304,7 @@ public:
 
     std::string name() const override { return name_; }
     core::Ptr<core::Products> products() const override { return products_; }
+    bool isValid() const override { return !closed_; }
 
 private:
     template <class T, class... Args> core::Ptr<T> add_product(Args&&... args) {

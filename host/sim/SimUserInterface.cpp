@@ -262,6 +262,8 @@ void SimUserInterface::process_events() {
     for (const auto& dialog : progress_dialogs)
         if (dialog->isShowing())
             dialog->process_events(presenter_cancel || scripted_cancel);
+    if (auto action = at_event.extract(events_processed))
+        action.mapped()();
 }
 
 } // namespace adsk::sim

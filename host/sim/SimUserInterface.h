@@ -29,6 +29,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -363,6 +365,9 @@ public:
     int cancel_at_event = 0;
     /// Given to every progress dialog made from now on (SimProgressDialog::cancel_at_value_update).
     int cancel_at_value_update = 0;
+    /// What the user does during an event processing, by its number (1 for the first): click a
+    /// command, close a document. Each runs once.
+    std::map<int, std::function<void()>> at_event;
 
     /// What doEvents does: registers presses on the progress dialogs' cancel buttons and draws
     /// them.

@@ -1,7 +1,9 @@
 #include "addin/CommandHandlers.h"
 
+#include "addin/CommandNames.h"
 #include "addin/ExportCommand.h"
 #include "addin/RenderCommand.h"
+#include "addin/RunningCommand.h"
 #include "convert/FusionExporter.h"
 #include "log/Log.h"
 #include "platform/result.h"
@@ -91,17 +93,33 @@ Ptr<Document> document_to_run_on(const Ptr<CommandEventArgs>& eventArgs) {
 
 } // namespace
 
+// A command lets the host process events while it works, and the host may deliver a second
+// click then: a nested command would replace the object layer the running one writes through.
+template <class Work> void unless_a_command_runs(const std::string& command, Work&& work) {
+    RunningCommand running;
+    if (!running.started()) {
+        SCENEAPI_LOG(logging::LogLevel::Info)
+            << command << " clicked while a command of the add-in runs: ignored";
+        return;
+    }
+    work();
+}
+
 void NBRenderCommandExecutedHandler::notify(const Ptr<CommandEventArgs>& eventArgs) {
     reporting_failures(render_failure_text, [&] {
-        if (Ptr<Document> document = document_to_run_on(eventArgs))
-            render_scene(FusionExporter::instance(), std::move(document));
+        unless_a_command_runs(render_command_name(), [&] {
+            if (Ptr<Document> document = document_to_run_on(eventArgs))
+                render_scene(FusionExporter::instance(), std::move(document));
+        });
     });
 }
 
 void NBExportCommandExecutedHandler::notify(const Ptr<CommandEventArgs>& eventArgs) {
     reporting_failures(export_failure_text, [&] {
-        if (Ptr<Document> document = document_to_run_on(eventArgs))
-            export_scene(FusionExporter::instance(), std::move(document));
+        unless_a_command_runs(export_command_name, [&] {
+            if (Ptr<Document> document = document_to_run_on(eventArgs))
+                export_scene(FusionExporter::instance(), std::move(document));
+        });
     });
 }
 

@@ -3,6 +3,7 @@
 #include "convert/FusionExporter.h"
 #include "log/Log.h"
 #include "sceneapi/qorSceneapi_oo.h"
+#include <Core/Utils.h>
 
 #include <algorithm>
 #include <utility>
@@ -40,8 +41,8 @@ std::string amounts(uint64_t done, uint64_t total) {
 } // namespace
 
 CommandProgress::CommandProgress(const Ptr<adsk::core::UserInterface>& user_interface,
-                                 std::string title)
-    : title_(std::move(title)) {
+                                 std::string title, Ptr<adsk::core::Document> document)
+    : title_(std::move(title)), document_(std::move(document)) {
     if (user_interface)
         dialog_ = user_interface->createProgressDialog();
 }
@@ -97,6 +98,9 @@ void CommandProgress::keep_responsive() {
     let_host_process_events();
     if (dialog_ && shown_ && dialog_->wasCancelled())
         throw CommandCancelled();
+    // The host may have closed the document meanwhile; nothing of it can be read any more.
+    if (document_ && !document_->isValid())
+        throw DesignClosed();
 }
 
 void CommandProgress::show_step(const std::string& message, int value) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 class FusionExporter;
@@ -21,19 +22,27 @@ public:
     const char* what() const noexcept override { return "cancelled by the user"; }
 };
 
+/// Leaves a command's work when its document was closed while the host processed events; the
+/// command fails with this reason.
+class DesignClosed final : public std::runtime_error {
+public:
+    DesignClosed() : std::runtime_error("The design was closed while the command ran.") {}
+};
+
 /// Shows a command's steps in the host's progress dialog, titled with the command's name. The
 /// dialog appears a second after the first step, so that short commands show nothing, and is
 /// hidden at the latest when the object goes. The bar's first half follows the component visits
 /// of the scene build, its second half the geometry bytes passed to the scene API. Each step that
-/// moves the bar lets the host process events and throws CommandCancelled once the user pressed
-/// cancel.
+/// moves the bar lets the host process events, and then throws CommandCancelled once the user
+/// pressed cancel and DesignClosed once the command's document is no longer valid.
 class CommandProgress final : public BuildProgress, public qor::OutputProgress {
 public:
     static constexpr int maximum = 1000;
 
     /// Without a user interface, or when it gives no dialog, the command runs without one.
+    /// `document` is the one the command works on; null for none to watch.
     CommandProgress(const adsk::core::Ptr<adsk::core::UserInterface>& user_interface,
-                    std::string title);
+                    std::string title, adsk::core::Ptr<adsk::core::Document> document);
     ~CommandProgress();
     CommandProgress(const CommandProgress&) = delete;
     CommandProgress& operator=(const CommandProgress&) = delete;
@@ -52,7 +61,8 @@ public:
     /// Hides the dialog; harmless when hidden or never shown.
     void hide();
 
-    /// Lets the host process events; throws CommandCancelled once the user pressed cancel.
+    /// Lets the host process events; throws CommandCancelled once the user pressed cancel, and
+    /// DesignClosed once the document is no longer valid.
     void keep_responsive();
 
 private:
@@ -65,6 +75,7 @@ private:
 
     adsk::core::Ptr<adsk::core::ProgressDialog> dialog_;
     const std::string title_;
+    const adsk::core::Ptr<adsk::core::Document> document_;
     bool shown_ = false;
     int value_ = 0;
     Phase phase_ = Phase::starting;

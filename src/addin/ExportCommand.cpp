@@ -81,7 +81,7 @@ void export_scene(FusionExporter& context, Ptr<adsk::core::Document> document) {
     if (dialog->showSave() != adsk::core::DialogOK || dialog->filename().empty())
         return;
 
-    CommandProgress progress(context.user_interface, export_command_name);
+    CommandProgress progress(context.user_interface, export_command_name, document);
     unless_cancelled(progress, export_command_name, [&] {
         progress.begin_conversion(count_component_visits(document));
         qor::LightFileFactory factory(file_path_for(dialog->filename()));

@@ -63,7 +63,7 @@ std::string render_failure_text(const std::string& reason) {
 
 void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
                   qor::LiveLinkServices& services) {
-    CommandProgress progress(context.user_interface, render_command_name());
+    CommandProgress progress(context.user_interface, render_command_name(), document);
     ResponsiveLiveLink responsive(services, progress);
     // Destroying the factory at the end disconnects and unloads the live library.
     qor::RepeatLinkFactory factory(responsive);
@@ -72,7 +72,7 @@ void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
 
 void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
                   qor::RepeatLinkFactory& factory) {
-    CommandProgress progress(context.user_interface, render_command_name());
+    CommandProgress progress(context.user_interface, render_command_name(), document);
     render_scene(context, std::move(document), factory, progress);
 }
 

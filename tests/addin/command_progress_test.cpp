@@ -59,7 +59,7 @@ protected:
         lists.push_back(renderer_on_9001);
         ScriptedQueryApi query(log, std::move(lists), {{11, scene_answer}});
         FakeLiveLink services(log, &scene, &query, true, PortRange{});
-        CommandProgress progress(context.user_interface, "Render in Nimbrel 7");
+        CommandProgress progress(context.user_interface, "Render in Nimbrel 7", document);
         ResponsiveLiveLink responsive(services, progress);
         qor::RepeatLinkFactory factory(responsive, 3, 250);
         render_scene(context, document, factory, progress);
@@ -364,6 +364,22 @@ TEST_F(CommandProgressTest, RenderCancelledWhileConvertingOrSendingCountsAsNotSe
         EXPECT_EQ(*(dialog().messages.end() - 2), "Sending: 72 of 72 bytes");
         ui().progress_dialogs.clear();
     }
+}
+
+// The host may close the document whenever it processes events; nothing is counted as sent then.
+TEST_F(CommandProgressTest, RenderOfADocumentClosedWhileItRunsLeavesItsStatesUnconfirmed) {
+    render();
+    const auto confirmed = context.confirmed_states;
+    design->root_->bodies_->items[0]->name_ += "+";
+    ui().at_event[ui().events_processed + 3] = [&] { application->close_document(document); };
+    log.clear();
+
+    EXPECT_THROW(render(0, scene_with_bench), DesignClosed);
+
+    EXPECT_EQ(count_of(log, "disconnect()"), 1u) << "the connection is closed";
+    ASSERT_EQ(context.confirmed_states.size(), 1u);
+    EXPECT_FALSE(context.confirmed_states.begin()->second.at("Bench").differs_from(
+        confirmed.begin()->second.at("Bench")));
 }
 
 TEST_F(CommandProgressTest, FailedConnectionHidesTheDialogBeforeTheMessageBox) {

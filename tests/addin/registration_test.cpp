@@ -6,13 +6,15 @@
 #include "convert/FusionExporter.h"
 #include "livelink/registry_fixture.h"
 #include "sim/SimApplication.h"
+#include "support/file_bytes.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
-
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -389,6 +391,56 @@ TEST_F(RegistrationTest, AMessageBoxThatThrowsStaysOutOfTheHost) {
         EXPECT_NO_THROW(ui().click(id));
     }
     EXPECT_TRUE(ui().message_boxes.empty());
+}
+
+// A command lets the host process events while it works; a click then, on either command, must not
+// start a second one on the same conversion context.
+TEST_F(RegistrationTest, ASecondClickDuringARunningCommandDoesNothingAndTheFirstCompletes) {
+    nimbrel_test::use_no_registry();
+    ASSERT_TRUE(start_addin());
+    app->add_document("Bracket v1")
+        ->add_design(adsk::fusion::MillimeterDistanceUnits, "Bracket")
+        ->root_->add_body("Plate")
+        ->add_face()
+        ->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
+    nimbrel_test::ScratchDir scratch;
+    const auto file = scratch.path() / "bracket.nbs";
+    ui().file_dialog_answers.push_back(file.string());
+    ui().file_dialog_answers.push_back((scratch.path() / "nested.nbs").string());
+    for (const char* id : {panel_export_id, toolbar_render_id, panel_render_id})
+        ui().at_event[static_cast<int>(ui().at_event.size()) + 1] = [this, id] { ui().click(id); };
+
+    ui().click(panel_export_id);
+
+    EXPECT_TRUE(ui().at_event.empty()) << "every click came while the export ran";
+    EXPECT_EQ(ui().file_dialogs.size(), 1u) << "no nested export";
+    EXPECT_TRUE(ui().message_boxes.empty()) << "no nested render";
+    EXPECT_NE(nimbrel_test::read_file(file).find("group \"Plate\""), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(scratch.path() / "nested.nbs"));
+
+    ui().click(panel_export_id);
+    EXPECT_EQ(ui().file_dialogs.size(), 2u) << "once the command ended, a click runs again";
+}
+
+TEST_F(RegistrationTest, ADocumentClosedDuringACommandEndsItWithTheOldFileKept) {
+    ASSERT_TRUE(start_addin());
+    auto document = app->add_document("Bracket v1");
+    document->add_design(adsk::fusion::MillimeterDistanceUnits, "Bracket");
+    nimbrel_test::ScratchDir scratch;
+    const auto file = scratch.path() / "bracket.nbs";
+    std::ofstream(file) << "the user's scene";
+    ui().file_dialog_answers.push_back(file.string());
+    ui().at_event[1] = [&] { app->close_document(document); };
+
+    ui().click(panel_export_id);
+
+    EXPECT_EQ(nimbrel_test::read_file(file), "the user's scene");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1)
+        << "no temporary file is left behind";
+    ASSERT_EQ(ui().message_boxes.size(), 1u);
+    EXPECT_EQ(ui().message_boxes[0].text,
+              "Export failed. Reason: \"The design was closed while the command ran.\"");
+    EXPECT_FALSE(ui().message_boxes[0].over_progress_dialog);
 }
 
 TEST(CreatedHandler, AttachesItsExecutedHandlerOnlyToAWholeCommand) {
