@@ -203,7 +203,7 @@ TEST_F(CommandProgressTest, OutputAmountsAreShownInTheUnitOfTheTotal) {
         {0, 0, "Writing"},
     };
     for (const auto& c : cases) {
-        CommandProgress progress(application->user_interface_, "Export to Nimbrel .nbs");
+        CommandProgress progress(application->user_interface_, "Export to Nimbrel .nbs", nullptr);
         progress.begin_output("Writing", c.total);
         progress.array_passed(c.done);
         EXPECT_EQ(ui().progress_dialogs.back()->messages.back(), c.shown)
