@@ -7,6 +7,7 @@
 #include "sceneapi/qorSceneapi_oo.h"
 #include "sim/SimApplication.h"
 #include "support/file_bytes.h"
+#include "support/file_size_limit.h"
 #include "support/scratch_dir.h"
 #include "support/small_file_system.h"
 #include "support/small_stack.h"
@@ -80,20 +81,25 @@ void add_triangles(const Ptr<SimDesign>& design, int faces) {
 TEST_F(ExportFaults, FailedExportKeepsTheOldFileAndLeavesNoTemporaryFile) {
     struct Case {
         const char* label;
-        size_t small_disk_kib; // 0: the scratch folder
+        size_t small_disk_kib;    // 0: the scratch folder
+        uint64_t file_size_limit; // 0: none
         std::function<void(const Ptr<SimDesign>&)> fault;
         const char* error; // null: the host's error, which has no text of its own
         int system_error;  // the reason given beside it; 0: none
     };
     const Case cases[] = {
-        {"host object missing half way", 0,
+        {"host object missing half way", 0, 0,
          [](const Ptr<SimDesign>& design) {
              add_triangles(design, 10);
              design->root_->add_occurrence(nullptr);
          },
          nullptr, 0},
-        {"disk full", 64, [](const Ptr<SimDesign>& design) { add_triangles(design, 2000); },
+        {"disk full", 64, 0, [](const Ptr<SimDesign>& design) { add_triangles(design, 2000); },
          "could not close file", ENOSPC},
+        // A scene smaller than the stream's buffer reaches the file only when it is closed.
+        {"only the flush at close fails", 0, 128,
+         [](const Ptr<SimDesign>& design) { add_triangles(design, 1); }, "could not close file",
+         EFBIG},
     };
     std::string skipped;
     for (const bool through_link : {false, true})
@@ -129,6 +135,14 @@ TEST_F(ExportFaults, FailedExportKeepsTheOldFileAndLeavesNoTemporaryFile) {
             document = application->documents.back();
             c.fault(faulty);
 
+            std::optional<nimbrel_test::FileSizeLimit> limit;
+            if (c.file_size_limit) {
+                limit.emplace(c.file_size_limit);
+                if (!limit->why_not().empty()) {
+                    skipped += std::string(c.label) + ": " + limit->why_not() + "; ";
+                    continue;
+                }
+            }
             testing::internal::CaptureStderr();
             try {
                 export_to(chosen.string());
@@ -142,6 +156,7 @@ TEST_F(ExportFaults, FailedExportKeepsTheOldFileAndLeavesNoTemporaryFile) {
             } catch (const std::exception&) {
                 EXPECT_EQ(c.error, nullptr);
             }
+            limit.reset();
             testing::internal::GetCapturedStderr();
             EXPECT_EQ(nimbrel_test::read_file(target), old_scene);
             EXPECT_EQ(names_in(folder), std::set<std::string>{"scene.nbs"});

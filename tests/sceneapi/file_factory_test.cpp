@@ -7,6 +7,7 @@
 #include "support/golden.h"
 #include "support/scratch_dir.h"
 #include "support/small_file_system.h"
+#include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -166,21 +167,23 @@ TEST(FileFactory, ExistingFileIsReplacedOnCloseAndKeptOnDiscard) {
 
 // A file the user may not write is refused, not replaced.
 TEST(FileFactory, ReadOnlyFileIsRefusedAndKept) {
-    nimbrel_test::ScratchDir scratch;
-    const fs::path file = scratch.path() / "scene.nbs";
-    std::ofstream(file) << "the user's scene";
-    fs::permissions(file, fs::perms::owner_read);
-    if (std::FILE* probe = std::fopen(utf8(file).c_str(), "r+b")) {
-        std::fclose(probe);
+    nimbrel_test::run_unprivileged([] {
+        nimbrel_test::ScratchDir scratch;
+        const fs::path file = scratch.path() / "scene.nbs";
+        std::ofstream(file) << "the user's scene";
+        fs::permissions(file, fs::perms::owner_read);
+        if (std::FILE* probe = std::fopen(utf8(file).c_str(), "r+b")) {
+            std::fclose(probe);
+            fs::permissions(file, fs::perms::owner_all);
+            GTEST_SKIP() << "read-only files are writable here (administrator)";
+        }
+        testing::internal::CaptureStderr();
+        EXPECT_THROW(LightFileFactory factory(utf8(file)), std::runtime_error);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(read_file(file), "the user's scene");
+        EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), {}), 1);
         fs::permissions(file, fs::perms::owner_all);
-        GTEST_SKIP() << "read-only files are writable here (administrator)";
-    }
-    testing::internal::CaptureStderr();
-    EXPECT_THROW(LightFileFactory factory(utf8(file)), std::runtime_error);
-    testing::internal::GetCapturedStderr();
-    EXPECT_EQ(read_file(file), "the user's scene");
-    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), {}), 1);
-    fs::permissions(file, fs::perms::owner_all);
+    });
 }
 
 // A name that is not UTF-8 would reach the disk as another name, with its bytes replaced.
