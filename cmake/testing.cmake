@@ -13,3 +13,10 @@ function(nimbrel_add_test name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
         TEST_PREFIX "${ARG_PREFIX}" PROPERTIES ${ARG_PROPERTIES})
 endfunction()
+
+# nimbrel_add_skipped_test(NAME REASON): a test that this build cannot run, which CTest reports as
+# skipped with its reason instead of leaving it out unseen.
+function(nimbrel_add_skipped_test name reason)
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "skipped: ${reason}")
+    set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped: ")
+endfunction()
