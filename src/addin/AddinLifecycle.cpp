@@ -4,6 +4,7 @@
 #include "addin/CommandRegistration.h"
 #include "convert/FusionExporter.h"
 #include "importers/sceneapi/dev/nimbrellive_loader.h"
+#include "log/Output2FILE.h"
 #include <Core/CoreAll.h>
 
 using namespace adsk::core;
@@ -53,5 +54,8 @@ bool stop_addin() {
     qor::qor_release_live();
     FusionExporter::held_user_interface = nullptr;
     FusionExporter::held_application = nullptr;
+    // An open log would leak a handle on every reload and keep the file from being renamed or
+    // deleted while the host runs.
+    logging::Output2FILE::close();
     return true;
 }

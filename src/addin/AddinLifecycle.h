@@ -6,5 +6,6 @@
 bool start_addin();
 
 /// Takes out the controls, command definitions and handlers that starting put into the host,
-/// destroys the conversion context and lets go of the user interface and the application.
+/// destroys the conversion context, lets go of the user interface and the application, and closes
+/// the log file.
 bool stop_addin();

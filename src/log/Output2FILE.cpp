@@ -45,6 +45,13 @@ std::FILE* Output2FILE::logFile() {
     return stream_;
 }
 
+void Output2FILE::close() {
+    if (stream_)
+        std::fclose(stream_);
+    stream_ = nullptr;
+    refused_ = false;
+}
+
 void Output2FILE::write(const std::string& text) {
     if (std::FILE* file = logFile()) {
         std::fprintf(file, "%s", text.c_str());

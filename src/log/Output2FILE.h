@@ -15,9 +15,12 @@ public:
     static void find_folder_with(FolderFinder finder);
 
     /// The open log file; opened on the first call that finds a folder, null until then and
-    /// without a finder. The file stays open for the rest of the process. A log file that is a
-    /// link is never opened, and the process goes on without a log.
+    /// without a finder. The file stays open until close(). A log file that is a link is not
+    /// opened, and the process goes on without a log until close().
     static std::FILE* logFile();
+
+    /// Closes the log file; a later line opens it again. Harmless when it is not open.
+    static void close();
 
     /// Writes `text` unchanged and flushes it; does nothing without a log file.
     static void write(const std::string& text);

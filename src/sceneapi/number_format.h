@@ -1,5 +1,6 @@
 // The number conversions of the scene file, byte for byte those of the C library's printf in the
-// "C" locale, without its per-call cost. Each writes at `out` and returns the end of what it wrote.
+// "C" locale, whatever the process's locale, without its per-call cost. Each writes at `out` and
+// returns the end of what it wrote.
 #pragma once
 
 #include <cstddef>

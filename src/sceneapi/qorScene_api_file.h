@@ -1,7 +1,6 @@
 // The scene API as text: every call becomes text of a scene file on a runtime stream.
 #pragma once
 
-#include "platform/numeric_locale.h"
 #include "sceneapi/ordered_output.h"
 #include "sceneapi/qorScene_api.h"
 #include "sceneapi/value_codes.h"
@@ -35,9 +34,10 @@ enum class BlockKind {
     captured_shader,
 };
 
-/// Writes to a stream it does not own; a null stream makes every write do nothing. Holds the
-/// process's numeric locale at "C" for its lifetime. With more than one formatting thread the
-/// stream gets the text in batches of bounded size, all of it by the time the writer is destroyed.
+/// Writes to a stream it does not own; a null stream makes every write do nothing. Its text is the
+/// same whatever the process's locale, which it leaves alone: the host's other threads share it.
+/// With more than one formatting thread the stream gets the text in batches of bounded size, all
+/// of it by the time the writer is destroyed.
 class qorScene_api_file final : public qorScene_api {
 public:
     qorScene_api_file(std::FILE* stream, bool binary_arrays, unsigned format_threads = 1);
@@ -153,9 +153,6 @@ private:
     void close_frame(BlockKind kind, std::string_view closing = "}\n");
     bool begin_top_block(TopBlock top, BlockKind kind, const char* name);
     void end_top_block(TopBlock top, BlockKind kind);
-
-    // Declared first so that the caller's locale comes back only after everything else is gone.
-    platform::CNumericLocale numeric_locale_;
 
     std::vector<std::unique_ptr<qorShaderText>> shader_texts_;
     std::vector<Frame> frames_;

@@ -1,12 +1,10 @@
 #include "platform/files.h"
-#include "platform/numeric_locale.h"
 #include "platform/unicode.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -115,29 +113,6 @@ TEST(Files, OpenFileKeepsNonAsciiNames) {
     EXPECT_TRUE(fs::exists(dir / fs::u8path(name)));
     EXPECT_EQ(platform::open_file(platform::utf8_to_utf16(utf8(dir) + "/missing/x"), "rb"),
               nullptr);
-}
-
-TEST(NumericLocale, HoldsCAndRestoresThePrevious) {
-    const std::string original = std::setlocale(LC_NUMERIC, nullptr);
-    const char* other = nullptr;
-    for (const char* candidate : {"C.UTF-8", "en_US.UTF-8", "English_United States.1252"}) {
-        if (std::setlocale(LC_NUMERIC, candidate)) {
-            other = candidate;
-            break;
-        }
-    }
-    if (!other) {
-        GTEST_SKIP() << "no locale besides C is installed";
-    }
-    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    {
-        platform::CNumericLocale outer;
-        EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
-        { platform::CNumericLocale inner; }
-        EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
-    }
-    EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), before);
-    std::setlocale(LC_NUMERIC, original.c_str());
 }
 
 } // namespace

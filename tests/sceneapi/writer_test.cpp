@@ -151,77 +151,108 @@ TEST(SceneFileWriter, ShaderCaptureStacks) {
 }
 
 // Scalars and text arrays of every code, in list form and in statement form.
+void write_every_value_code(qorScene_api_file& w) {
+    const float f[4] = {1.5f, -2.0f, 1e-7f, 123456.7f};
+    const double d[16] = {0.1, -2.5, 1e300, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0.5, 0, 0, 1};
+    const int32_t i[4] = {-1, 0, 2147483647, 2};
+    const char* by_reference = "by reference";
+    const float inf = std::numeric_limits<float>::infinity();
+    const float out_of_range[] = {inf, -inf, std::nanf(""), FLT_MAX, -FLT_MAX, 3.0e38f};
+    const double inf_double = std::numeric_limits<double>::infinity();
+    const double doubles_out_of_range[] = {1e39, -1e39, 0.25, inf_double};
+
+    w.begin_geometry("values");
+    w.attribute("float3", code::float3, f);
+    w.attribute("float4", code::float4, f);
+    w.attribute("float", code::float1, f);
+    for (const float& bad : out_of_range) {
+        w.attribute("float replaced", code::float1, &bad);
+    }
+    w.attribute("double", code::double1, d);
+    w.attribute("double not replaced", code::double1, &doubles_out_of_range[0]);
+    w.attribute("double inf", code::double1, &inf_double);
+    w.attribute("double3", code::double3, d);
+    w.attribute("int", code::int1, i);
+    w.attribute("int second kind", code::int1_b, i);
+    w.attribute("bool two", code::boolean, &i[3]);
+    w.attribute("bool zero", code::boolean, &i[1]);
+    w.attribute("matrix", code::matrix, identity);
+    w.attribute("string", code::string, "plain");
+    w.attribute("empty string", code::string, "");
+    w.attribute("string ref", code::string_ref, &by_reference);
+    w.attribute("hex string", code::string, "a\"b");
+    w.attribute("float2", code::float2, f);
+    w.attribute("float4 second kind", code::float4_b, f);
+    w.attribute("int2", code::int2, i);
+    w.attribute("int3", code::int3, i);
+    w.attribute("int4", code::int4, i);
+    w.attribute("nothing 0x2000", 0x2000, f);
+    w.attribute("nothing 8", 8, f);
+
+    const array_value triples{f, 1};
+    const array_value quads{f, 1};
+    const array_value floats{out_of_range, 6};
+    const array_value doubles{doubles_out_of_range, 4};
+    const array_value double_triples{d, 2};
+    const array_value ints{i, 4};
+    const array_value empty{i, 0};
+    const array_value matrices{d, 1};
+    const char packed[] = "one\0two";
+    const array_value strings{packed, 2};
+    const char* pointers[] = {"x", "y\nz"};
+    const array_value string_refs{pointers, 2};
+    w.attribute("float3 array", code::array | code::float3, &triples);
+    w.attribute("float4 array", code::array | code::float4, &quads);
+    w.attribute("float array", code::array | code::float1, &floats);
+    w.attribute("double array", code::array | code::double1, &doubles);
+    w.attribute("double3 array", code::array | code::double3, &double_triples);
+    w.attribute("int array", code::array | code::int1, &ints);
+    w.attribute("bool array", code::array | code::boolean, &ints);
+    w.attribute("int array second kind", code::array | code::int1_b, &ints);
+    w.attribute("empty array", code::array | code::int1, &empty);
+    w.attribute("matrix array", code::array | code::matrix, &matrices);
+    w.attribute("string array", code::array | code::string, &strings);
+    w.attribute("string ref array", code::array | code::string_ref, &string_refs);
+    w.attribute("nothing 0x800E", code::array | code::float2, &triples);
+    w.end_geometry();
+
+    w.begin_group("statements", true);
+    w.attribute("int", code::int1, i);
+    w.attribute("float3 array", code::array | code::float3, &triples);
+    w.end_group();
+}
+
 TEST(SceneFileWriter, EveryValueCodeAsText) {
-    const std::string text = scene_output([](qorScene_api_file& w) {
-        const float f[4] = {1.5f, -2.0f, 1e-7f, 123456.7f};
-        const double d[16] = {0.1, -2.5, 1e300, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0.5, 0, 0, 1};
-        const int32_t i[4] = {-1, 0, 2147483647, 2};
-        const char* by_reference = "by reference";
-        const float inf = std::numeric_limits<float>::infinity();
-        const float out_of_range[] = {inf, -inf, std::nanf(""), FLT_MAX, -FLT_MAX, 3.0e38f};
-        const double inf_double = std::numeric_limits<double>::infinity();
-        const double doubles_out_of_range[] = {1e39, -1e39, 0.25, inf_double};
+    nimbrel_test::expect_golden("sceneapi/every_value_code.nbs",
+                                scene_output(write_every_value_code));
+}
 
-        w.begin_geometry("values");
-        w.attribute("float3", code::float3, f);
-        w.attribute("float4", code::float4, f);
-        w.attribute("float", code::float1, f);
-        for (const float& bad : out_of_range) {
-            w.attribute("float replaced", code::float1, &bad);
+// The host's other threads share the process's locale: the writer neither changes it nor depends
+// on it.
+TEST(SceneFileWriter, EveryValueCodeIsWrittenAloneUnderADecimalCommaLocale) {
+    const std::string original = std::setlocale(LC_ALL, nullptr);
+    const char* comma = nullptr;
+    // Named as the POSIX and the Windows runtime know them.
+    for (const char* candidate :
+         {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "German_Germany.1252"})
+        if (std::setlocale(LC_ALL, candidate) &&
+            std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
+            comma = candidate;
+            break;
         }
-        w.attribute("double", code::double1, d);
-        w.attribute("double not replaced", code::double1, &doubles_out_of_range[0]);
-        w.attribute("double inf", code::double1, &inf_double);
-        w.attribute("double3", code::double3, d);
-        w.attribute("int", code::int1, i);
-        w.attribute("int second kind", code::int1_b, i);
-        w.attribute("bool two", code::boolean, &i[3]);
-        w.attribute("bool zero", code::boolean, &i[1]);
-        w.attribute("matrix", code::matrix, identity);
-        w.attribute("string", code::string, "plain");
-        w.attribute("empty string", code::string, "");
-        w.attribute("string ref", code::string_ref, &by_reference);
-        w.attribute("hex string", code::string, "a\"b");
-        w.attribute("float2", code::float2, f);
-        w.attribute("float4 second kind", code::float4_b, f);
-        w.attribute("int2", code::int2, i);
-        w.attribute("int3", code::int3, i);
-        w.attribute("int4", code::int4, i);
-        w.attribute("nothing 0x2000", 0x2000, f);
-        w.attribute("nothing 8", 8, f);
-
-        const array_value triples{f, 1};
-        const array_value quads{f, 1};
-        const array_value floats{out_of_range, 6};
-        const array_value doubles{doubles_out_of_range, 4};
-        const array_value double_triples{d, 2};
-        const array_value ints{i, 4};
-        const array_value empty{i, 0};
-        const array_value matrices{d, 1};
-        const char packed[] = "one\0two";
-        const array_value strings{packed, 2};
-        const char* pointers[] = {"x", "y\nz"};
-        const array_value string_refs{pointers, 2};
-        w.attribute("float3 array", code::array | code::float3, &triples);
-        w.attribute("float4 array", code::array | code::float4, &quads);
-        w.attribute("float array", code::array | code::float1, &floats);
-        w.attribute("double array", code::array | code::double1, &doubles);
-        w.attribute("double3 array", code::array | code::double3, &double_triples);
-        w.attribute("int array", code::array | code::int1, &ints);
-        w.attribute("bool array", code::array | code::boolean, &ints);
-        w.attribute("int array second kind", code::array | code::int1_b, &ints);
-        w.attribute("empty array", code::array | code::int1, &empty);
-        w.attribute("matrix array", code::array | code::matrix, &matrices);
-        w.attribute("string array", code::array | code::string, &strings);
-        w.attribute("string ref array", code::array | code::string_ref, &string_refs);
-        w.attribute("nothing 0x800E", code::array | code::float2, &triples);
-        w.end_geometry();
-
-        w.begin_group("statements", true);
-        w.attribute("int", code::int1, i);
-        w.attribute("float3 array", code::array | code::float3, &triples);
-        w.end_group();
+    if (!comma) {
+        std::setlocale(LC_ALL, original.c_str());
+        GTEST_SKIP() << "no locale with a decimal comma is installed (scripts/setup makes "
+                        "de_DE.UTF-8)";
+    }
+    const std::string in_force = std::setlocale(LC_ALL, nullptr);
+    std::string while_writing;
+    const std::string text = scene_output([&](qorScene_api_file& w) {
+        write_every_value_code(w);
+        while_writing = std::setlocale(LC_ALL, nullptr);
     });
+    EXPECT_EQ(while_writing, in_force) << "the writer leaves the locale alone";
+    std::setlocale(LC_ALL, original.c_str());
     nimbrel_test::expect_golden("sceneapi/every_value_code.nbs", text);
 }
 
@@ -478,22 +509,6 @@ TEST(SceneFileWriter, LongPiecesAreNeitherCutNorOverflowed) {
     expected += indent + "\"" + long_name + "\" 1,\n";
     ASSERT_EQ(text.size(), expected.size());
     EXPECT_TRUE(text == expected);
-}
-
-TEST(SceneFileWriter, HoldsTheCNumericLocaleForItsLifetime) {
-    const std::string original = std::setlocale(LC_NUMERIC, nullptr);
-    // Named as the POSIX and the Windows runtime know it.
-    if (!std::setlocale(LC_NUMERIC, "C.UTF-8") &&
-        !std::setlocale(LC_NUMERIC, "English_United States.1252")) {
-        GTEST_SKIP() << "no locale besides C";
-    }
-    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    {
-        qorScene_api_file w(nullptr, false);
-        EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
-    }
-    EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), before);
-    std::setlocale(LC_NUMERIC, original.c_str());
 }
 
 TEST(SceneFileWriter, TransformsAndMatricesAreRoundedToSingleFloatsFirst) {
