@@ -17,9 +17,11 @@
 
 namespace {
 
-/// The log without the source places and time stamps, which differ from run to run.
+/// The log without the source places and time stamps, which differ from run to run, and with the
+/// line ends of every system as line feeds.
 std::string log_lines(const std::filesystem::path& file) {
-    return std::regex_replace(nimbrel_test::read_file(file), std::regex(R"(\S+:\d+ - \S+ )"), "");
+    return std::regex_replace(nimbrel_test::read_file(file), std::regex(R"(\S+:\d+ - \S+ |\r)"),
+                              "");
 }
 
 } // namespace
