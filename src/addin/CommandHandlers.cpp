@@ -1,6 +1,7 @@
 #include "addin/CommandHandlers.h"
 
 #include "addin/CommandNames.h"
+#include "addin/CommandProgress.h"
 #include "addin/ExportCommand.h"
 #include "addin/RenderCommand.h"
 #include "addin/RunningCommand.h"
@@ -9,7 +10,6 @@
 #include "platform/result.h"
 #include <Core/CoreAll.h>
 
-#include <algorithm>
 #include <exception>
 #include <string>
 #include <typeinfo>
@@ -36,10 +36,7 @@ std::string reason_of(const std::exception& error) {
 
 void show_failure(const std::string& text) noexcept {
     try {
-        // One line in the log, however many the box has.
-        std::string line = text;
-        std::replace(line.begin(), line.end(), '\n', ' ');
-        SCENEAPI_LOG(logging::LogLevel::Error) << line;
+        note_failure(text);
         Ptr<UserInterface> user_interface = FusionExporter::held_user_interface;
         if (!user_interface)
             if (Ptr<Application> application = Application::get())

@@ -152,6 +152,12 @@ ProgressWatch::~ProgressWatch() {
         layer_->set_output_progress(nullptr);
 }
 
+void note_failure(const std::string& text) {
+    std::string line = text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    SCENEAPI_LOG(logging::LogLevel::Error) << line;
+}
+
 void note_cancelled(const std::string& command) {
     SCENEAPI_LOG(logging::LogLevel::Info) << command << " cancelled by the user";
 }

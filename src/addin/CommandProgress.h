@@ -103,6 +103,9 @@ private:
 /// Writes the log line that says the user cancelled the command.
 void note_cancelled(const std::string& command);
 
+/// Writes the text of a failure's message box to the log, as one line.
+void note_failure(const std::string& text);
+
 /// Runs `work`; a cancel ends it quietly: the dialog is hidden and the log notes it under the
 /// command's name.
 template <class Work>

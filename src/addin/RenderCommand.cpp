@@ -51,8 +51,12 @@ void emit_import_options(FusionExporter& context, bool renderer_holds_model_set)
 void show_failure(FusionExporter& context, CommandProgress& progress,
                   const qor::RepeatLinkFactory& factory) {
     progress.hide();
-    context.user_interface->messageBox(render_failure_text(factory.error_message()), "",
-                                       adsk::core::OKButtonType, adsk::core::NoIconIconType);
+    std::string text = render_failure_text(factory.error_message());
+    if (!factory.error_detail().empty())
+        text += "\n" + factory.error_detail();
+    note_failure(text);
+    context.user_interface->messageBox(text, "", adsk::core::OKButtonType,
+                                       adsk::core::NoIconIconType);
 }
 
 } // namespace

@@ -22,7 +22,8 @@ public:
         return services_.query_api(min_major, max_major);
     }
     void release_live() override { services_.release_live(); }
-    bool launch(int min_major, int max_major) override {
+    std::string load_failure() override { return services_.load_failure(); }
+    qor::LaunchResult launch(int min_major, int max_major) override {
         return services_.launch(min_major, max_major);
     }
     int live_link_ports(int& first, int& last, int min_major, int max_major) override {

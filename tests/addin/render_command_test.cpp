@@ -64,7 +64,8 @@ TEST_F(RenderCommandLink, NoConnectionShowsTheReasonAndLeavesTheContextAsItWas) 
     const auto& boxes = application->user_interface_->message_boxes;
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Live link failed. Reason: \"Failed to connect. Unabled to launch "
-                             "Nimbrel. Please check your Nimbrel installation.\"");
+                             "Nimbrel. Please check your Nimbrel installation.\"\nthe fake "
+                             "starts nothing");
     EXPECT_EQ(boxes[0].title, "");
     EXPECT_EQ(boxes[0].buttons, adsk::core::OKButtonType);
     EXPECT_EQ(boxes[0].icon, adsk::core::NoIconIconType);

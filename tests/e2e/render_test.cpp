@@ -294,8 +294,10 @@ TEST_F(RenderCommand, NoInstallationShowsTheReasonInAMessageBox) {
 
     const auto& boxes = application().user_interface_->message_boxes;
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Live link failed. Reason: \"Failed to connect. Could not get a scene "
-                             "api. Please check your Nimbrel installation.\n\"");
+    EXPECT_EQ(boxes[0].text,
+              "Live link failed. Reason: \"Failed to connect. Could not get a scene api. Please "
+              "check your Nimbrel installation.\n\"\nno valid installation of Nimbrel 7 to 8 in "
+              "the registry (BinName, ResourceFolder)");
     EXPECT_EQ(boxes[0].title, "");
     EXPECT_EQ(boxes[0].buttons, adsk::core::OKButtonType);
     EXPECT_EQ(boxes[0].icon, adsk::core::NoIconIconType);

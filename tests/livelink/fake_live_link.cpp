@@ -87,9 +87,24 @@ qor::qorQuery_api* FakeLiveLink::query_api(int min_major, int max_major) {
     return query_;
 }
 
-bool FakeLiveLink::launch(int min_major, int max_major) {
+namespace {
+
+class FakeRenderer final : public qor::StartedRenderer {
+public:
+    explicit FakeRenderer(std::optional<int> exit_code) : exit_code_(exit_code) {}
+    std::optional<int> exit_code() override { return exit_code_; }
+
+private:
+    std::optional<int> exit_code_;
+};
+
+} // namespace
+
+qor::LaunchResult FakeLiveLink::launch(int min_major, int max_major) {
     record_call(log_, "launch", range(min_major, max_major), truth(launches_));
-    return launches_;
+    if (!launches_)
+        return platform::Failure{"the fake starts nothing"};
+    return qor::LaunchResult(std::make_unique<FakeRenderer>(started_exit_code_));
 }
 
 int FakeLiveLink::live_link_ports(int& first, int& last, int min_major, int max_major) {

@@ -75,14 +75,16 @@ struct PortRange {
 
 class FakeLiveLink final : public qor::LiveLinkServices {
 public:
+    /// A started renderer ends at once with `started_exit_code` when it has one.
     FakeLiveLink(CallLog& log, qor::qorScene_api* scene, qor::qorQuery_api* query, bool launches,
-                 PortRange ports)
-        : log_(log), scene_(scene), query_(query), launches_(launches), ports_(ports) {}
+                 PortRange ports, std::optional<int> started_exit_code = std::nullopt)
+        : log_(log), scene_(scene), query_(query), launches_(launches), ports_(ports),
+          started_exit_code_(started_exit_code) {}
 
     qor::qorScene_api* scene_api(int min_major, int max_major) override;
     qor::qorQuery_api* query_api(int min_major, int max_major) override;
     void release_live() override { record_call(log_, "release_live"); }
-    bool launch(int min_major, int max_major) override;
+    qor::LaunchResult launch(int min_major, int max_major) override;
     int live_link_ports(int& first, int& last, int min_major, int max_major) override;
     void pause(int milliseconds) override;
 
@@ -92,6 +94,7 @@ private:
     qor::qorQuery_api* query_;
     bool launches_;
     PortRange ports_;
+    std::optional<int> started_exit_code_;
 };
 
 } // namespace nimbrel_test

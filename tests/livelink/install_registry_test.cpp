@@ -103,7 +103,8 @@ TEST(InstallRegistry, ValuesBeyondTheirBuffersCountAsMissing) {
     use_registry_fixture("oversized.reg", scratch.path());
     int major_version = -1;
     EXPECT_EQ(install_registry().bin_folder(major_version, 5, 5), L"//" + std::wstring(257, L'F'));
-    EXPECT_EQ(install_registry().bin_folder(major_version, 6, 6), L"");
+    // As long as the other paths may be.
+    EXPECT_EQ(install_registry().bin_folder(major_version, 6, 6), L"//" + std::wstring(1021, L'G'));
     EXPECT_EQ(major_version, 6);
     int first_port = -1;
     int last_port = -1;

@@ -22,6 +22,7 @@ struct ConnectionCase {
     bool matched = false;
     std::string reason = {};
     bool launches = true;
+    std::optional<int> started_exit_code = std::nullopt;
     PortRange ports = {};
     bool accept_any = false;
     int min_major = 7;
@@ -40,7 +41,7 @@ TEST_P(Connection, ChoosesAndConnects) {
     CallLog log;
     LinkSceneApi scene(log, c.accepting_ports);
     ScriptedQueryApi query(log, c.instance_lists, c.scenes);
-    FakeLiveLink services(log, &scene, &query, c.launches, c.ports);
+    FakeLiveLink services(log, &scene, &query, c.launches, c.ports, c.started_exit_code);
     qor::RepeatLinkFactory factory(services, 4, 250);
     factory.set_version_range(c.min_major, c.max_major);
     factory.set_model_set_name(c.model_set);
@@ -137,6 +138,14 @@ INSTANTIATE_TEST_SUITE_P(
                               "connect(localhost, 101, 4) -> true\n",
             .connected = true,
             .accept_any = true},
+        ConnectionCase{
+            .name = "StartedRendererThatEndsAtOnceEndsTheWait",
+            .instance_lists = {instances({}), instances({})},
+            .expected_calls = "scene_api(7, 8)\nid(1)\nquery_api(7, 8)\ninstance_list()\n"
+                              "launch(7, 8) -> true\ninstance_list()\n",
+            .connected = false,
+            .reason = "Nimbrel was started but ended at once (exit code 1)",
+            .started_exit_code = 1},
         ConnectionCase{
             .name = "VersionsOutsideTheRangeAreNotAttached",
             .instance_lists = {instances({instance(6, 11, 101), instance(9, 12, 102)})},

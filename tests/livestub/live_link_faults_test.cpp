@@ -12,12 +12,21 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 #include <chrono>
 #include <future>
 
 namespace {
 
 using namespace nimbrel_test;
+
+/// A start that only pretends: nothing runs, and nothing ends.
+class PretendedRenderer final : public qor::StartedRenderer {
+public:
+    std::optional<int> exit_code() override { return std::nullopt; }
+};
 
 /// The installed live link, but starting a renderer only pretends to: what is left to try is the
 /// port range of the registry.
@@ -30,7 +39,9 @@ public:
         return installed().query_api(min_major, max_major);
     }
     void release_live() override { installed().release_live(); }
-    bool launch(int, int) override { return true; }
+    qor::LaunchResult launch(int, int) override {
+        return qor::LaunchResult(std::make_unique<PretendedRenderer>());
+    }
     int live_link_ports(int& first, int& last, int min_major, int max_major) override {
         return installed().live_link_ports(first, last, min_major, max_major);
     }

@@ -12,6 +12,19 @@ using logging::LogLevel;
 
 LiveLoader* nimbrel_live_loader = nullptr;
 
+namespace {
+
+std::string last_load_failure;
+
+/// Logs why the load failed and keeps it for the user's message.
+bool load_failed(const std::string& why) {
+    SCENEAPI_LOG(LogLevel::Warning) << why;
+    last_load_failure = why;
+    return false;
+}
+
+} // namespace
+
 std::wstring log_folder() {
     return install_registry().resource_folder(renderer_versions::any_installation.min,
                                               renderer_versions::any_installation.max);
@@ -52,17 +65,24 @@ bool LiveLoader::load(int min_version, int max_version) {
     std::wstring bin_folder =
         install_registry().bin_folder(major_version, min_version, max_version);
     if (bin_folder.empty())
-        return false;
+        return load_failed(
+            major_version == 0
+                ? no_installation_text(min_version, max_version)
+                : "no usable BinFolder in the registry for Nimbrel " +
+                      std::to_string(major_version) +
+                      ": missing, longer than 1023 characters or not an absolute path");
     SCENEAPI_LOG(LogLevel::Debug4) << platform::utf16_to_utf8(bin_folder);
 
     // A library shipped beside the add-in is the only other place looked at: the current folder
     // is whatever the host runs in, and a library planted there must not be run.
     std::vector<std::string> reasons;
+    std::string loaded_path;
     for (const std::wstring& path :
          live_library_candidates(bin_folder, major_version, platform::own_module_folder())) {
         platform::Result<platform::Library> loaded = platform::Library::load(path);
         if (loaded) {
             module = std::move(*loaded);
+            loaded_path = platform::utf16_to_utf8(path);
             break;
         }
         reasons.push_back(loaded.reason());
@@ -72,15 +92,26 @@ bool LiveLoader::load(int min_version, int max_version) {
         SCENEAPI_LOG(LogLevel::Warning) << "NO shared handle";
         // Candidates that fail before one loads are expected (the other word size); when none
         // loads, each one's reason is what the user needs to see.
-        for (const std::string& reason : reasons)
+        std::string all;
+        for (const std::string& reason : reasons) {
             SCENEAPI_LOG(LogLevel::Warning) << reason;
+            all += (all.empty() ? "" : "\n") + reason;
+        }
+        last_load_failure = all;
         return false;
     }
 
-    if (auto initialize = reinterpret_cast<LiveInitialize>(module.symbol(live_initialize_export)))
-        live = initialize();
+    auto initialize = reinterpret_cast<LiveInitialize>(module.symbol(live_initialize_export));
+    if (!initialize)
+        return load_failed(loaded_path + ": the library has no entry point " +
+                           live_initialize_export);
+    live = initialize();
     SCENEAPI_LOG(LogLevel::Debug4) << "Nimbrel live: " << static_cast<const void*>(live);
-    return live != nullptr;
+    if (!live)
+        return load_failed(loaded_path + ": its entry point " + live_initialize_export +
+                           " gave no live library");
+    last_load_failure.clear();
+    return true;
 }
 
 namespace {
@@ -107,6 +138,10 @@ qorQuery_api* qor_get_query_api(int min_version, int max_version) {
     SCENEAPI_LOG(LogLevel::Debug4) << "qor_get_query_api -> nimbrel_live_loader: "
                                    << static_cast<const void*>(nimbrel_live_loader);
     return get_api(min_version, max_version, &qorLive::query_api);
+}
+
+std::string qor_last_load_failure() {
+    return last_load_failure;
 }
 
 void qor_release_live() {

@@ -41,6 +41,10 @@ qorQuery_api* qor_get_query_api(int min_version, int max_version);
 /// Deletes the root object, frees the library and the loader; harmless when nothing is loaded.
 void qor_release_live();
 
+/// Why the last load gave no live library, naming the library or registry value concerned; empty
+/// after a load that gave one.
+std::string qor_last_load_failure();
+
 /// The library files tried in order: the word sizes 32 then 64, first in `bin_folder`, then in
 /// `fallback_folder` unless it is empty.
 std::vector<std::wstring> live_library_candidates(const std::wstring& bin_folder, int major_version,

@@ -17,7 +17,6 @@ namespace {
 
 // Buffer sizes in UTF-16 units, terminating zero included; a longer value counts as missing.
 constexpr size_t long_value_units = 1024;
-constexpr size_t path_value_units = 260;
 constexpr size_t port_value_units = 256;
 
 /// A relative path would be resolved against whatever folder the host runs in, where anyone may
@@ -126,7 +125,7 @@ std::wstring InstallRegistry::bin_folder(int& major_version, int min_version,
     if (!installation)
         return {};
     major_version = installation->major_version;
-    auto folder = installation->key.read_string(L"BinFolder", path_value_units);
+    auto folder = installation->key.read_string(L"BinFolder", long_value_units);
     if (!folder ||
         !is_usable_path(version_key_path(installation->major_version), L"BinFolder", *folder))
         return {};
@@ -166,9 +165,17 @@ int InstallRegistry::live_link_ports(int& first_port, int& last_port, int min_ve
     return port_status::complete;
 }
 
-bool InstallRegistry::launch(int min_version, int max_version) const {
+platform::Result<platform::StartedProcess> InstallRegistry::launch(int min_version,
+                                                                   int max_version) const {
     std::wstring executable = bin_name(min_version, max_version);
-    return !executable.empty() && platform::start_detached_process(executable);
+    if (executable.empty())
+        return platform::Failure{no_installation_text(min_version, max_version)};
+    return platform::StartedProcess::start(executable);
+}
+
+std::string no_installation_text(int min_version, int max_version) {
+    return "no valid installation of Nimbrel " + std::to_string(min_version) + " to " +
+           std::to_string(max_version) + " in the registry (BinName, ResourceFolder)";
 }
 
 const InstallRegistry& install_registry() {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "importers/sceneapi/livelink/port_status.h"
-
+#include "platform/process.h"
 #include "platform/registry.h"
 
 #include <optional>
@@ -38,9 +38,13 @@ public:
     /// Sets `first_port`, and `last_port` too when the range is complete; returns a `port_status`.
     int live_link_ports(int& first_port, int& last_port, int min_version, int max_version) const;
 
-    /// Starts the renderer's executable without waiting for it; true when it was started.
-    bool launch(int min_version, int max_version) const;
+    /// Starts the renderer's executable without waiting for it; fails with the system's reason
+    /// and the executable, or the range that has no installation.
+    platform::Result<platform::StartedProcess> launch(int min_version, int max_version) const;
 };
+
+/// Says that no hive registers a valid installation in the range, for the user's message.
+std::string no_installation_text(int min_version, int max_version);
 
 /// The process-wide instance.
 const InstallRegistry& install_registry();

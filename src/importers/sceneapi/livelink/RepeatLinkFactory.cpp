@@ -103,6 +103,7 @@ RepeatLinkFactory::~RepeatLinkFactory() {
 
 qorScene_api* RepeatLinkFactory::api() {
     error_message_.clear();
+    error_detail_.clear();
     if (!scene_api_) {
         std::string reason = connect();
         if (!reason.empty())
@@ -119,6 +120,7 @@ void RepeatLinkFactory::close() {
 }
 
 bool RepeatLinkFactory::finish() {
+    error_detail_.clear();
     if (!scene_api_) {
         error_message_ = not_connected;
         return false;
@@ -147,20 +149,32 @@ void RepeatLinkFactory::set_accept_any_instance(bool accept) {
 
 std::string RepeatLinkFactory::connect() {
     qorScene_api* api = services_->scene_api(min_major_, max_major_);
-    if (!api)
+    if (!api) {
+        error_detail_ = services_->load_failure();
         return no_scene_api;
+    }
     api->id(scene_id_);
     qorQuery_api* query = services_->query_api(min_major_, max_major_);
-    if (!query)
+    if (!query) {
+        error_detail_ = services_->load_failure();
         return no_query_api;
+    }
 
     chosen_process_id_ = 0;
     Instance chosen = find_instance(*query);
     if (chosen.major_version == 0) {
-        if (!services_->launch(min_major_, max_major_))
+        LaunchResult started = services_->launch(min_major_, max_major_);
+        if (!started) {
+            error_detail_ = started.reason();
             return no_launch;
+        }
         for (int attempt = 1; attempt < query_attempts_ && chosen.major_version == 0; ++attempt) {
             chosen = find_instance(*query);
+            // A renderer that is gone will never be listed: waiting on would only keep the user.
+            if (chosen.major_version == 0)
+                if (std::optional<int> code = (*started)->exit_code())
+                    return "Nimbrel was started but ended at once (exit code " +
+                           std::to_string(*code) + ")";
             services_->pause(pause_ms_);
         }
     }
@@ -169,8 +183,12 @@ std::string RepeatLinkFactory::connect() {
         chosen.livelink_port > 0
             ? api->connect("localhost", unsigned(chosen.livelink_port), reported_port_mode)
             : connect_to_configured_ports(*api);
-    if (!connected)
+    if (!connected) {
+        if (chosen.livelink_port > 0)
+            error_detail_ = "the renderer did not answer on localhost, port " +
+                            std::to_string(chosen.livelink_port) + ", which it reported";
         return no_port;
+    }
     chosen_process_id_ = chosen.livelink_port > 0 ? chosen.process_id : 0;
     scene_api_ = api;
     return {};
@@ -184,8 +202,12 @@ bool RepeatLinkFactory::connect_to_configured_ports(qorScene_api& api) {
     int status = services_->live_link_ports(first, last, renderer_versions::any_installation.min,
                                             renderer_versions::any_installation.max);
     if (status == port_status::no_installation || status == port_status::no_first_port ||
-        first > last)
+        first > last) {
+        error_detail_ = "no port range in the registry (LiveLinkPort, LiveLinkMaxPort)";
         return false;
+    }
+    error_detail_ = "no renderer answered on 127.0.0.1, ports " + std::to_string(first) + " to " +
+                    std::to_string(last) + " (LiveLinkPort, LiveLinkMaxPort)";
     // Only ports a socket can have: a registry range reaching far past them would otherwise
     // hold the host's thread for hours on connects that cannot succeed.
     for (int port = std::max(first, lowest_port); port <= std::min(last, highest_port); ++port)

@@ -47,6 +47,9 @@ public:
     int64_t chosen_process_id() const { return chosen_process_id_; }
     /// The reason of the last failed `api()` or `finish()`, empty after a successful `api()`.
     std::string error_message() const { return error_message_; }
+    /// What the system said and what it concerns (a file, a registry value, a port), for a line
+    /// after the message; empty when there is nothing to add.
+    const std::string& error_detail() const { return error_detail_; }
 
 private:
     /// A major version of 0 stands for no renderer.
@@ -71,6 +74,7 @@ private:
     bool matched_model_set_ = false;
     int64_t chosen_process_id_ = 0;
     std::string error_message_;
+    std::string error_detail_;
     unsigned scene_id_ = 1;
     LiveLinkServices* services_;
 };
