@@ -6,9 +6,9 @@
 namespace platform {
 
 /// The folder in which programs keep the current user's settings: the roaming application-data
-/// folder on Windows, the configuration folder of the XDG rules on POSIX. The environment's own
-/// name for it comes first (APPDATA, XDG_CONFIG_HOME), so that a user who moves it is followed.
-/// Empty when the system names none.
+/// folder on Windows (APPDATA, else the profile's AppData\Roaming), the configuration folder of
+/// the XDG rules on POSIX (XDG_CONFIG_HOME, else ~/.config). Empty when the environment names
+/// none.
 std::wstring user_settings_folder();
 
 } // namespace platform
