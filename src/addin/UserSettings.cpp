@@ -3,12 +3,12 @@
 #include "log/Log.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/result.h"
 #include "platform/unicode.h"
 #include "platform/user_folder.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <sstream>
 
@@ -70,8 +70,8 @@ UserSettings::UserSettings(std::wstring file) : file_(std::move(file)) {
     if (!stream) {
         if (errno != ENOENT) {
             SCENEAPI_LOG(LogLevel::Warning)
-                << "settings file " << shown(file_) << " cannot be read (" << std::strerror(errno)
-                << "); using the initial settings";
+                << "settings file " << shown(file_) << " cannot be read ("
+                << platform::errno_text(errno) << "); using the initial settings";
         }
         return;
     }
@@ -117,8 +117,9 @@ bool UserSettings::save() const {
     if (stream && std::fclose(stream) != 0)
         saved = false;
     if (!saved) {
-        SCENEAPI_LOG(LogLevel::Warning) << "settings file " << shown(file_)
-                                        << " cannot be written (" << std::strerror(failure) << ")";
+        SCENEAPI_LOG(LogLevel::Warning)
+            << "settings file " << shown(file_) << " cannot be written ("
+            << platform::errno_text(failure) << ")";
     }
     return saved;
 }

@@ -14,9 +14,9 @@ std::unique_ptr<FusionExporter>& the_instance() {
 adsk::core::Ptr<adsk::core::Application> FusionExporter::held_application;
 adsk::core::Ptr<adsk::core::UserInterface> FusionExporter::held_user_interface;
 
-FusionExporter::FusionExporter(const adsk::core::Ptr<adsk::core::UserInterface>& user_interface,
-                               const adsk::core::Ptr<adsk::core::Application>& application)
-    : user_interface(user_interface), application(application) {}
+FusionExporter::FusionExporter(const adsk::core::Ptr<adsk::core::UserInterface>& host_interface,
+                               const adsk::core::Ptr<adsk::core::Application>& host_application)
+    : user_interface(host_interface), application(host_application) {}
 
 FusionExporter::~FusionExporter() {
     confirmed_states.clear();

@@ -33,8 +33,8 @@ public:
     };
 
     /// Either handle may be null; the context holds a reference to each.
-    FusionExporter(const adsk::core::Ptr<adsk::core::UserInterface>& user_interface,
-                   const adsk::core::Ptr<adsk::core::Application>& application);
+    FusionExporter(const adsk::core::Ptr<adsk::core::UserInterface>& host_interface,
+                   const adsk::core::Ptr<adsk::core::Application>& host_application);
     ~FusionExporter();
     FusionExporter(const FusionExporter&) = delete;
     FusionExporter& operator=(const FusionExporter&) = delete;

@@ -8,11 +8,7 @@
 #   cmake -DEXPECT=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DMAKE_PROGRAM=...
 #         -DFORWARDED=a,b -DLIBRARY_NAME=... -P this
 file(REMOVE_RECURSE "${WORK_DIR}")
-set(sdk "${WORK_DIR}/API/CPP")
-file(COPY "${SOURCE_DIR}/host/include/" DESTINATION "${sdk}/include")
-foreach(library IN ITEMS core fusion)
-    file(WRITE "${sdk}/lib/${library}.lib" "!<arch>\n")
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/host_sdk_folder.cmake")
 
 set(build "${WORK_DIR}/build")
 string(REPLACE "," ";" FORWARDED "${FORWARDED}")
