@@ -30,7 +30,3 @@
 #define __GXX_ABI_VERSION 1002
 #define __GXX_RTTI 1
 #define __GXX_WEAK__ 1
-/* mingw-w64's shell headers hold inline helpers for shell libraries (shell level 7 and later) whose
-   __uuidof needs interfaces declared with their GUID, which mingw-w64 does only for its own
-   compiler. No source of ours uses them; a lower shell level leaves them out. */
-#define _WIN32_IE 0x0600
