@@ -35,9 +35,9 @@ int up_axis_code(FusionExporter& context) {
     return context.application->preferences()->generalPreferences()->defaultModelingOrientation();
 }
 
-void emit_import_options(FusionExporter& context, bool renderer_holds_model_set) {
+void emit_import_options(FusionExporter& context, bool renderer_holds_model_set, int up_axis) {
     qor::DefaultRTModule options;
-    options.set_up_vector(up_axis_code(context) + 1);
+    options.set_up_vector(up_axis + 1);
     options.set_meter_scale(context.unit_scale);
     // A renderer that already shows the design keeps the view and lighting the user set up there.
     options.set_adjust_camera(!renderer_holds_model_set);
@@ -58,6 +58,30 @@ void show_failure(FusionExporter& context, CommandProgress& progress,
     context.user_interface->messageBox(text, "", adsk::core::OKButtonType,
                                        adsk::core::NoIconIconType);
 }
+
+// Whatever ends a transfer before the renderer confirmed it, after its first byte went out, may
+// leave the renderer with all of it, part of it or none of it: nothing it was told counts then.
+class TransferInDoubt {
+public:
+    TransferInDoubt(FusionExporter& context, FusionExporter::ModelSetTarget target)
+        : context_(context), target_(std::move(target)) {}
+    ~TransferInDoubt() {
+        if (!confirmed_)
+            context_.forget_transfer(target_);
+    }
+    TransferInDoubt(const TransferInDoubt&) = delete;
+    TransferInDoubt& operator=(const TransferInDoubt&) = delete;
+
+    void confirm(const FusionExporter::TransferSettings& settings) {
+        context_.confirm_transfer(target_, settings);
+        confirmed_ = true;
+    }
+
+private:
+    FusionExporter& context_;
+    const FusionExporter::ModelSetTarget target_;
+    bool confirmed_ = false;
+};
 
 } // namespace
 
@@ -103,12 +127,14 @@ void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
             context.object_layer = std::make_unique<qor::qorSceneapi_oo>(factory);
 
         const FusionExporter::ModelSetTarget target{factory.chosen_process_id(), model_set};
-        context.prepare_transfer(target, factory.matched_model_set());
+        TransferInDoubt transfer(context, target);
         ProgressWatch watch(context, progress);
         context.object_layer->api()->user_attribute(
             "process identifier", client_identification(platform::current_process_id()).c_str());
         set_unit_factors(context, document);
-        emit_import_options(context, factory.matched_model_set());
+        const FusionExporter::TransferSettings settings{context.unit_scale, up_axis_code(context)};
+        context.prepare_transfer(target, factory.matched_model_set(), settings);
+        emit_import_options(context, factory.matched_model_set(), settings.up_axis);
         convert_active_camera(context);
         progress.begin_conversion(count_component_visits(document));
         std::shared_ptr<qor::QorGroup> tree = context.build_scene(document);
@@ -117,11 +143,11 @@ void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
         tree.reset();
         progress.finish("Waiting for Nimbrel to confirm");
 
-        // What the renderer did not confirm is sent again by the next click.
+        // What the renderer did not confirm is sent again, in full, by the next click.
         if (!factory.finish()) {
             show_failure(context, progress, factory);
             return;
         }
-        context.confirm_transfer(target);
+        transfer.confirm(settings);
     });
 }

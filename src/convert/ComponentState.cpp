@@ -1,38 +1,37 @@
 #include "convert/ComponentState.h"
 
 #include "convert/FaceAppearance.h"
+#include "convert/FusionMaterial.h"
 #include <Core/CoreAll.h>
 #include <Fusion/FusionAll.h>
 
+#include <cstdio>
 #include <map>
 #include <utility>
-#include <vector>
 
 using adsk::core::Appearance;
 using adsk::core::Ptr;
 
 namespace {
 
-// Faces per appearance id, the ids in the order first met. The index finds an id in logarithmic
+// Faces' appearances by index into the body's materials. The index finds an id in logarithmic
 // time: a body can carry tens of thousands of distinct appearances.
-std::string body_summary(const Ptr<adsk::fusion::BRepBody>& body,
-                         const Ptr<Appearance>& inherited_appearance) {
-    std::vector<std::pair<std::string, size_t>> counts;
-    std::map<std::string, size_t> index;
+void read_face_materials(const Ptr<adsk::fusion::BRepBody>& body,
+                         const Ptr<Appearance>& inherited_appearance, ComponentState::Body& state) {
+    std::map<std::string, int32_t> index;
     for_each_face_appearance(
         body, body_level_appearance(body, inherited_appearance),
         [&](const Ptr<adsk::fusion::BRepFace>&, const Ptr<Appearance>& appearance) {
-            if (!appearance)
+            if (!appearance) {
+                state.face_materials.push_back(-1);
                 return;
-            auto [at, first] = index.try_emplace(appearance->id(), counts.size());
+            }
+            // The conversion makes one material per id, from the first appearance met with it.
+            auto [at, first] = index.try_emplace(appearance->id(), int32_t(state.materials.size()));
             if (first)
-                counts.emplace_back(at->first, 0);
-            ++counts[at->second].second;
+                state.materials.push_back(material_digest(appearance));
+            state.face_materials.push_back(at->second);
         });
-    std::string summary;
-    for (const auto& [id, count] : counts)
-        summary += std::to_string(count) + "x" + id + " ";
-    return summary;
 }
 
 ComponentState::Point point_of(const Ptr<adsk::core::Point3D>& point) {
@@ -53,6 +52,23 @@ ComponentState::Box box_of(const Ptr<adsk::core::BoundingBox3D>& box) {
 
 } // namespace
 
+std::string material_digest(const Ptr<Appearance>& appearance) {
+    if (!appearance)
+        return {};
+    const FusionMaterial material(appearance);
+    // Exact: the colour's bits, and each text after its length, so no two materials meet.
+    std::string digest = appearance->id();
+    digest = std::to_string(digest.size()) + ":" + digest;
+    digest += std::to_string(material.name().size()) + ":" + material.name();
+    for (float channel : material.diffuse_colour()) {
+        char bits[32];
+        std::snprintf(bits, sizeof bits, "%a;", double(channel));
+        digest += bits;
+    }
+    digest += std::to_string(material.texture_path().size()) + ":" + material.texture_path();
+    return digest;
+}
+
 ComponentState ComponentState::of(const Ptr<adsk::fusion::Component>& component,
                                   const Ptr<Appearance>& inherited_appearance, bool visible) {
     ComponentState state;
@@ -64,9 +80,11 @@ ComponentState ComponentState::of(const Ptr<adsk::fusion::Component>& component,
     Ptr<adsk::fusion::BRepBodies> bodies = component->bRepBodies();
     for (size_t i = 0; i < bodies->count(); ++i) {
         Ptr<adsk::fusion::BRepBody> body = bodies->item(i);
-        state.appearance_summary += body_summary(body, inherited_appearance);
-        state.body_visibility[body->name()] = body->isVisible();
-        state.body_bounds.push_back(box_of(body->boundingBox()));
+        Body& recorded = state.bodies.emplace_back();
+        read_face_materials(body, inherited_appearance, recorded);
+        recorded.name = body->name();
+        recorded.visible = body->isVisible();
+        recorded.bounds = box_of(body->boundingBox());
     }
     state.visible = visible;
 
@@ -77,9 +95,8 @@ ComponentState ComponentState::of(const Ptr<adsk::fusion::Component>& component,
 }
 
 bool ComponentState::differs_from(const ComponentState& other) const {
-    // != is true for NaN, so a NaN measure always differs.
-    return measure1 != other.measure1 || measure2 != other.measure2 ||
-           appearance_summary != other.appearance_summary || visible != other.visible ||
-           body_visibility != other.body_visibility || child_components != other.child_components ||
-           center_of_mass != other.center_of_mass || body_bounds != other.body_bounds;
+    // != is true for NaN, so a NaN measure or coordinate always differs.
+    return measure1 != other.measure1 || measure2 != other.measure2 || visible != other.visible ||
+           bodies != other.bodies || child_components != other.child_components ||
+           center_of_mass != other.center_of_mass;
 }

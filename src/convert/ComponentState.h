@@ -4,7 +4,7 @@
 #include <Core/CoreAll.h>
 
 #include <array>
-#include <map>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -35,15 +35,30 @@ public:
     /// The smallest corner's coordinates, then the largest's; nullopt when the host gives none.
     using Box = std::optional<std::array<double, 6>>;
 
+    /// What the body's groups are made from, short of its meshes.
+    struct Body {
+        std::string name;
+        bool visible = false;
+        /// Moves the measures miss: a body moved within its component shifts these.
+        Box bounds;
+        /// Per face in index order: the index of its appearance in `materials`, -1 for none.
+        std::vector<int32_t> face_materials;
+        /// Per appearance id in the order first met: the id and the material made of it
+        /// (material_digest).
+        std::vector<std::string> materials;
+        bool operator==(const Body&) const = default;
+    };
+
     bool visible = false;
     double measure1 = 0;
     double measure2 = 0;
-    /// Per body and appearance id in the order first met: count, "x", id, blank.
-    std::string appearance_summary;
-    std::map<std::string, bool> body_visibility;
+    /// In body index order.
+    std::vector<Body> bodies;
     std::set<std::string> child_components;
-    /// Moves the measures miss: a body moved within its component shifts these.
+    /// Moves the measures miss.
     Point center_of_mass;
-    /// Per body in index order.
-    std::vector<Box> body_bounds;
 };
+
+/// The appearance's id and everything the material conversion reads from it; the empty text for
+/// no appearance.
+std::string material_digest(const adsk::core::Ptr<adsk::core::Appearance>& appearance);

@@ -38,7 +38,8 @@ void FusionExporter::destroy_instance() {
     the_instance().reset();
 }
 
-void FusionExporter::prepare_transfer(const ModelSetTarget& target, bool renderer_holds_model_set) {
+void FusionExporter::prepare_transfer(const ModelSetTarget& target, bool renderer_holds_model_set,
+                                      const TransferSettings& settings) {
     sent_states.clear();
     if (!renderer_holds_model_set) {
         // Renderers found without the model set have lost it; nothing said to them counts.
@@ -46,11 +47,18 @@ void FusionExporter::prepare_transfer(const ModelSetTarget& target, bool rendere
                       [&](const auto& entry) { return entry.first.model_set == target.model_set; });
         return;
     }
-    if (auto confirmed = confirmed_states.find(target); confirmed != confirmed_states.end())
-        sent_states = confirmed->second;
+    // Bodies scaled for another unit or turned for another up axis are all wrong now.
+    if (auto confirmed = confirmed_states.find(target);
+        confirmed != confirmed_states.end() && confirmed->second.settings == settings)
+        sent_states = confirmed->second.states;
 }
 
-void FusionExporter::confirm_transfer(const ModelSetTarget& target) {
+void FusionExporter::confirm_transfer(const ModelSetTarget& target,
+                                      const TransferSettings& settings) {
     sent_states = current_states;
-    confirmed_states.insert_or_assign(target, current_states);
+    confirmed_states.insert_or_assign(target, ConfirmedTransfer{current_states, settings});
+}
+
+void FusionExporter::forget_transfer(const ModelSetTarget& target) {
+    confirmed_states.erase(target);
 }

@@ -3,6 +3,7 @@
 
 #include "convert/BuildProgress.h"
 #include "convert/ComponentState.h"
+#include "convert/PlacementStates.h"
 #include <Core/CoreAll.h>
 #include <Fusion/FusionAll.h>
 
@@ -21,8 +22,7 @@ class qorSceneapi_oo;
 /// No virtual operations; the members are in their fixed order.
 class FusionExporter {
 public:
-    /// Keyed by component name; std::string orders byte by byte.
-    using ComponentStates = std::map<std::string, ComponentState>;
+    using ComponentStates = PlacementStates;
 
     /// A renderer's copy of one document: the states sent belong to it alone.
     struct ModelSetTarget {
@@ -30,6 +30,19 @@ public:
         int64_t renderer_process_id = 0;
         std::string model_set;
         auto operator<=>(const ModelSetTarget&) const = default;
+    };
+
+    /// What every body of a transfer was scaled and turned for.
+    struct TransferSettings {
+        float unit_scale = 1.0f;
+        int up_axis = 0;
+        bool operator==(const TransferSettings&) const = default;
+    };
+
+    /// What a renderer's model set was confirmed to hold.
+    struct ConfirmedTransfer {
+        ComponentStates states;
+        TransferSettings settings;
     };
 
     /// Either handle may be null; the context holds a reference to each.
@@ -51,21 +64,31 @@ public:
     // build_scene and convert_component are defined in DesignTraversal.cpp, beside the walk they
     // share.
     /// The document's group: one child per design's root component. Requires the unit factors;
-    /// current_states and faces_without_mesh afterwards hold this build's alone, and the log
-    /// names each body with faces left out.
+    /// current_states afterwards holds this build's placements alone, and what the target holds
+    /// of each component name once it has taken the build in; faces_without_mesh holds this
+    /// build's alone, and the log names each body with faces left out.
     std::shared_ptr<qor::QorGroup> build_scene(adsk::core::Ptr<adsk::core::Document> document);
-    /// The component's group (flags 32769 when new or changed since sent_states, else 1) holding
-    /// its child occurrences' groups with their placements and, when new or changed, its bodies.
-    /// Not visible: the empty group. Records the visit in current_states.
+    /// The group of the component placed as the `ordinal`th of its name in the document group,
+    /// holding its child occurrences' groups with their placements and, when new or changed, its
+    /// bodies; not visible: the empty group. A group goes without its bodies (flags 1, else
+    /// 32769) only when a renderer holds the right ones for it whether it keeps what lay at the
+    /// same place or what was last sent under the same name: sent_states recorded an equal state
+    /// at its place and last sent its name's bodies with an equal state. Records every visit in
+    /// current_states.
     std::shared_ptr<qor::QorGroup>
     convert_component(adsk::core::Ptr<adsk::fusion::Component> component,
-                      adsk::core::Ptr<adsk::core::Appearance> inherited_appearance, bool visible);
+                      adsk::core::Ptr<adsk::core::Appearance> inherited_appearance, bool visible,
+                      uint32_t ordinal = 0);
 
-    /// Before a live transfer: sent_states becomes what the target was last confirmed to hold, or
-    /// nothing when the renderer did not already hold the model set.
-    void prepare_transfer(const ModelSetTarget& target, bool renderer_holds_model_set);
+    /// Before a live transfer: sent_states becomes what the target was last confirmed to hold,
+    /// or nothing when the renderer did not already hold the model set or its bodies were made
+    /// with other settings.
+    void prepare_transfer(const ModelSetTarget& target, bool renderer_holds_model_set,
+                          const TransferSettings& settings);
     /// The target confirmed that it received the last build: it holds current_states now.
-    void confirm_transfer(const ModelSetTarget& target);
+    void confirm_transfer(const ModelSetTarget& target, const TransferSettings& settings);
+    /// The target may hold part of a transfer or none of it: nothing it was told counts.
+    void forget_transfer(const ModelSetTarget& target);
 
     /// The object layer of the current or last command.
     std::unique_ptr<qor::qorSceneapi_oo> object_layer;
@@ -80,7 +103,7 @@ public:
     /// Design length units per host centimetre.
     float length_scale = 0.01f;
     /// What each renderer's model set was confirmed to hold after its last transfer.
-    std::map<ModelSetTarget, ComponentStates> confirmed_states;
+    std::map<ModelSetTarget, ConfirmedTransfer> confirmed_states;
     /// Told of the build's progress while a command runs; not owned, null when none.
     BuildProgress* build_progress = nullptr;
     /// Per body name, the faces of the last build that gave no mesh, drawn or calculated.

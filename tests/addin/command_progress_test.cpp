@@ -292,14 +292,14 @@ TEST_F(CommandProgressTest, CancelAtTheLastStepKeepsNothing) {
 
     EXPECT_EQ(dialog().messages.back(), "Waiting for Nimbrel to confirm");
     EXPECT_EQ(count_of(log, "disconnect()"), 1u);
-    ASSERT_EQ(context.confirmed_states.size(), 1u);
-    EXPECT_FALSE(context.confirmed_states.begin()->second.at("Bench").differs_from(
-        confirmed.begin()->second.at("Bench")));
+    EXPECT_EQ(confirmed.size(), 1u);
+    EXPECT_TRUE(context.confirmed_states.empty())
+        << "the renderer may have taken it in: nothing it was told counts";
     EXPECT_TRUE(ui().message_boxes.empty());
 }
 
 TEST_F(CommandProgressTest, RenderCancelledAtTheFirstStepNeverConnects) {
-    context.sent_states["Earlier"] = ComponentState{};
+    context.sent_states.add(PlacementStates::top, "Earlier", 0, std::make_shared<ComponentState>());
     ui().cancel_at_event = 1;
 
     render();
@@ -307,7 +307,7 @@ TEST_F(CommandProgressTest, RenderCancelledAtTheFirstStepNeverConnects) {
     EXPECT_EQ(count_of(log, "connect(localhost, 9001, 4) -> true"), 0u);
     EXPECT_TRUE(ui().message_boxes.empty());
     EXPECT_EQ(context.sent_states.size(), 1u);
-    EXPECT_EQ(context.sent_states.count("Earlier"), 1u);
+    EXPECT_NE(context.sent_states.find_path({{"Earlier", 0}}), nullptr);
     EXPECT_EQ(context.object_layer, nullptr);
     EXPECT_EQ(dialog().messages, std::vector<std::string>{"Connecting to Nimbrel"});
     EXPECT_EQ(dialog().hides, 1);
@@ -325,7 +325,7 @@ TEST_F(CommandProgressTest, RenderCancelledWhileWaitingForAStartedRendererStopsW
     EXPECT_FALSE(dialog().isShowing());
 }
 
-TEST_F(CommandProgressTest, RenderCancelledWhileConvertingOrSendingCountsAsNotSent) {
+TEST_F(CommandProgressTest, RenderCancelledWhileConvertingOrSendingForgetsWhatWasSent) {
     const struct {
         const char* step;
         int value_update;
@@ -350,18 +350,16 @@ TEST_F(CommandProgressTest, RenderCancelledWhileConvertingOrSendingCountsAsNotSe
         EXPECT_EQ(count_of(log, "disconnect()"), 1u) << "the connection is closed";
         EXPECT_EQ(count_of(log, "release_live()"), 1u);
         EXPECT_TRUE(ui().message_boxes.empty());
-        EXPECT_EQ(context.confirmed_states.size(), 1u);
-        EXPECT_FALSE(context.confirmed_states.begin()->second.at("Bench").differs_from(
-            confirmed.begin()->second.at("Bench")))
-            << "what the renderer did not confirm is not counted as sent";
+        EXPECT_TRUE(context.confirmed_states.empty())
+            << "the renderer may apply what it got: nothing it was told counts";
         EXPECT_EQ(dialog().messages.back(), c.last_message);
         EXPECT_FALSE(dialog().isShowing());
 
-        // The next click sends the changed root with its body, the part without.
+        // The next click sends everything: the changed root with its body, and the part.
         ui().cancel_at_value_update = 0;
         ui().progress_dialogs.clear();
         render(0, scene_with_bench);
-        EXPECT_EQ(*(dialog().messages.end() - 2), "Sending: 72 of 72 bytes");
+        EXPECT_EQ(*(dialog().messages.end() - 2), "Sending: 120 of 120 bytes");
         ui().progress_dialogs.clear();
     }
 }

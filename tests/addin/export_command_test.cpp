@@ -74,28 +74,44 @@ namespace {
 
 using nimbrel_test::read_file;
 
-/// Every field of every state, one component a line.
+std::string describe(const ComponentState& state) {
+    std::ostringstream out;
+    out << state.visible << " " << state.measure1 << " " << state.measure2;
+    for (const ComponentState::Body& body : state.bodies) {
+        out << " " << body.name << "=" << body.visible;
+        for (int32_t material : body.face_materials)
+            out << " " << (material < 0 ? "-" : body.materials[size_t(material)]);
+    }
+    for (const std::string& child : state.child_components)
+        out << " >" << child;
+    return out.str();
+}
+
+/// Every field of every state, one placement a line, then the states by name.
 std::string describe(const FusionExporter::ComponentStates& states) {
     std::ostringstream out;
-    for (const auto& [name, state] : states) {
-        out << name << ": " << state.visible << " " << state.measure1 << " " << state.measure2
-            << " [" << state.appearance_summary << "]";
-        for (const auto& [body, visible] : state.body_visibility)
-            out << " " << body << "=" << visible;
-        for (const std::string& child : state.child_components)
-            out << " >" << child;
-        out << "\n";
-    }
+    for (const auto& [key, place] : states.places())
+        out << std::get<0>(key) << "/" << std::get<1>(key) << "#" << std::get<2>(key) << "="
+            << place << ": " << describe(states.state(place)) << "\n";
+    for (const auto& [name, state] : states.bodies_by_name)
+        out << name << ": " << describe(*state) << "\n";
     return out.str();
 }
 
 std::string describe(
-    const std::map<FusionExporter::ModelSetTarget, FusionExporter::ComponentStates>& confirmed) {
+    const std::map<FusionExporter::ModelSetTarget, FusionExporter::ConfirmedTransfer>& confirmed) {
     std::string out;
-    for (const auto& [target, states] : confirmed)
-        out += std::to_string(target.renderer_process_id) + " " + target.model_set + ":\n" +
-               describe(states);
+    for (const auto& [target, transfer] : confirmed)
+        out += std::to_string(target.renderer_process_id) + " " + target.model_set + " " +
+               std::to_string(transfer.settings.unit_scale) + " " +
+               std::to_string(transfer.settings.up_axis) + ":\n" + describe(transfer.states);
     return out;
+}
+
+/// The material digest of the part's first face, as the state of its placement records it.
+std::string part_material(const FusionExporter::ComponentStates& states) {
+    const ComponentState* part = states.find_path({{"Assembly", 0}, {"Part", 0}});
+    return part ? part->bodies.at(0).materials.at(0) : "no part";
 }
 
 // A millimetre design whose root holds one body and places one part.
@@ -115,7 +131,7 @@ protected:
     /// As a confirmed render leaves the context.
     void rendered() {
         context.build_scene(document);
-        context.confirm_transfer({});
+        context.confirm_transfer({}, {});
     }
 
     void answer(std::optional<std::string> path) {
@@ -269,8 +285,9 @@ TEST_F(ExportCommand, ExportBetweenTwoRendersLeavesSentStatesAlone) {
     part->bodies_->items[0]->appearance_ = make<SimAppearance>("chrome", "Chrome");
     answer(path("bench.nbs"));
     export_document();
-    EXPECT_EQ(context.current_states.at("Part").appearance_summary, "1xchrome ");
-    EXPECT_EQ(context.sent_states.at("Part").appearance_summary, "1xpaint ");
+    EXPECT_EQ(part_material(context.current_states),
+              material_digest(part->bodies_->items[0]->appearance_));
+    EXPECT_EQ(part_material(context.sent_states), material_digest(paint));
 }
 
 TEST_F(ExportCommand, FailedExportStillRestoresSentStates) {
@@ -278,8 +295,9 @@ TEST_F(ExportCommand, FailedExportStillRestoresSentStates) {
     part->add_occurrence(nullptr);
     answer(path("bench.nbs"));
     EXPECT_THROW(export_document(), std::exception);
-    ASSERT_EQ(context.sent_states.count("Part"), 1u);
-    EXPECT_EQ(context.sent_states.at("Part").child_components.size(), 0u);
+    const ComponentState* sent_part = context.sent_states.find_path({{"Assembly", 0}, {"Part", 0}});
+    ASSERT_NE(sent_part, nullptr);
+    EXPECT_EQ(sent_part->child_components.size(), 0u);
 }
 
 TEST_F(ExportCommand, UnopenablePathRaisesBeforeTouchingTheContext) {

@@ -50,14 +50,15 @@ TEST_F(RenderCommandLink, AConnectionOnTheSecondAttemptSendsThroughAFreshlyBound
     EXPECT_EQ(context.object_layer->api(), &scene);
     EXPECT_EQ(count_of(log, "launch(7, 8) -> true"), 1u);
     EXPECT_EQ(count_of(log, "connect(localhost, 9001, 4) -> true"), 1u);
-    EXPECT_EQ(context.sent_states.count("Bench"), 1u) << "the tree was built and sent";
+    EXPECT_NE(context.sent_states.find_path({{"Bench", 0}}), nullptr)
+        << "the tree was built and sent";
     EXPECT_EQ(context.length_scale, 10.0f);
 }
 
 TEST_F(RenderCommandLink, NoConnectionShowsTheReasonAndLeavesTheContextAsItWas) {
     context.unit_scale = 3.0f;
     context.length_scale = 4.0f;
-    context.sent_states["Earlier"] = ComponentState{};
+    context.sent_states.add(PlacementStates::top, "Earlier", 0, std::make_shared<ComponentState>());
 
     render({no_renderer}, false);
 
@@ -89,7 +90,7 @@ TEST_F(RenderCommandLink, AnUnconfirmedTransferIsShownAndSentAgainByTheNextClick
     };
     click(empty_scene);
     const FusionExporter::ComponentStates confirmed = context.sent_states;
-    ASSERT_EQ(confirmed.count("Bench"), 1u);
+    ASSERT_NE(confirmed.find_path({{"Bench", 0}}), nullptr);
 
     document->products_->items.clear();
     document->add_design(adsk::fusion::MillimeterDistanceUnits, "Bench")
@@ -103,17 +104,17 @@ TEST_F(RenderCommandLink, AnUnconfirmedTransferIsShownAndSentAgainByTheNextClick
                              "received the scene, so it may not show the latest design. Render "
                              "again to send the changes once more.\"");
     const FusionExporter::ModelSetTarget target{11, "Bench"};
-    ASSERT_EQ(context.confirmed_states.count(target), 1u);
-    EXPECT_FALSE(
-        context.confirmed_states.at(target).at("Bench").differs_from(confirmed.at("Bench")))
-        << "what the renderer did not confirm does not count as sent";
+    EXPECT_EQ(context.confirmed_states.count(target), 0u)
+        << "the renderer may hold all of it, part of it or none: nothing counts as sent";
 
     scene.confirms = true;
     click(holding_bench);
     EXPECT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(
-        context.confirmed_states.at(target).at("Bench").differs_from(confirmed.at("Bench")));
-    EXPECT_FALSE(context.sent_states.at("Bench").differs_from(context.current_states.at("Bench")));
+    ASSERT_EQ(context.confirmed_states.count(target), 1u);
+    EXPECT_TRUE(context.confirmed_states.at(target)
+                    .states.find_path({{"Bench", 0}})
+                    ->differs_from(*confirmed.find_path({{"Bench", 0}})));
+    EXPECT_EQ(context.sent_states.places(), context.current_states.places());
 }
 
 // The command's own factory gives a started renderer 19 pauses of a second to show up, on each

@@ -19,12 +19,31 @@ ComponentState sample() {
     state.visible = true;
     state.measure1 = 12.5;
     state.measure2 = 3.25;
-    state.appearance_summary = "2xA1 1xB2 ";
-    state.body_visibility = {{"Plate", true}, {"Rib", false}};
+    state.bodies = {{"Plate", true, {{0, 0, 0, 4, 4, 1}}, {0, 1, 0}, {"A1 red", "B2 blue"}},
+                    {"Rib", false, std::nullopt, {-1}, {}}};
     state.child_components = {"Bolt", "Nut"};
     state.center_of_mass = {{1, 2, 3}};
-    state.body_bounds = {{{0, 0, 0, 4, 4, 1}}, std::nullopt};
     return state;
+}
+
+/// The appearance id a material digest starts with, after its length.
+std::string digest_id(const std::string& digest) {
+    const size_t colon = digest.find(':');
+    return digest.substr(colon + 1, std::stoul(digest.substr(0, colon)));
+}
+
+/// Per body: name, visibility and per face its appearance id ("-" for none).
+std::string describe_bodies(const ComponentState& state) {
+    std::string text;
+    for (const ComponentState::Body& body : state.bodies) {
+        text += body.name + (body.visible ? ":" : " (hidden):");
+        for (int32_t material : body.face_materials) {
+            text += ' ';
+            text += material < 0 ? "-" : digest_id(body.materials[size_t(material)]);
+        }
+        text += '\n';
+    }
+    return text;
 }
 
 struct Change {
@@ -55,16 +74,24 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"Visible", [](ComponentState& s) { s.visible = false; }, true},
         Change{"Measure1", [](ComponentState& s) { s.measure1 = 12.5000001; }, true},
         Change{"Measure2", [](ComponentState& s) { s.measure2 = 0; }, true},
-        Change{"Summary", [](ComponentState& s) { s.appearance_summary = "3xA1 "; }, true},
-        Change{"OneBodyHidden", [](ComponentState& s) { s.body_visibility["Plate"] = false; },
-               true},
-        Change{"BodyRenamed",
+        Change{"AppearanceMovedToAnotherFace",
                [](ComponentState& s) {
-                   s.body_visibility.erase("Rib");
-                   s.body_visibility["Rim"] = false;
+                   s.bodies[0].face_materials = {1, 0, 0};
                },
                true},
-        Change{"BodyAdded", [](ComponentState& s) { s.body_visibility["Lid"] = true; }, true},
+        Change{"AppearanceEdited", [](ComponentState& s) { s.bodies[0].materials[1] = "B2 navy"; },
+               true},
+        Change{"FaceLosesItsAppearance",
+               [](ComponentState& s) { s.bodies[0].face_materials[2] = -1; }, true},
+        Change{"OneBodyHidden", [](ComponentState& s) { s.bodies[0].visible = false; }, true},
+        Change{"BodyRenamed", [](ComponentState& s) { s.bodies[1].name = "Rim"; }, true},
+        Change{"BodiesSwapped", [](ComponentState& s) { std::swap(s.bodies[0], s.bodies[1]); },
+               true},
+        Change{"BodyAdded",
+               [](ComponentState& s) {
+                   s.bodies.push_back({"Lid", true, std::nullopt, {}, {}});
+               },
+               true},
         Change{"ChildRemoved", [](ComponentState& s) { s.child_components.erase("Nut"); }, true},
         Change{"ChildReplaced",
                [](ComponentState& s) {
@@ -80,16 +107,19 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"CenterOfMassUnknown", [](ComponentState& s) { s.center_of_mass.reset(); }, true},
         Change{"BodyBoxMoved",
                [](ComponentState& s) {
-                   s.body_bounds[0] = {{1, 0, 0, 5, 4, 1}};
+                   s.bodies[0].bounds = {{1, 0, 0, 5, 4, 1}};
                },
                true},
         Change{"BodyBoxBecomesKnown",
                [](ComponentState& s) {
-                   s.body_bounds[1] = {{0, 0, 0, 1, 1, 1}};
+                   s.bodies[1].bounds = {{0, 0, 0, 1, 1, 1}};
                },
                true},
-        Change{"BodyBoxesOfAnotherBodyCount",
-               [](ComponentState& s) { s.body_bounds.push_back(std::nullopt); }, true}),
+        Change{"BodyBoxNan",
+               [](ComponentState& s) {
+                   s.bodies[0].bounds = {{0, 0, 0, nan, 4, 1}};
+               },
+               true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ComponentState, ANanMeasureDiffersFromEveryStateItselfIncluded) {
@@ -123,7 +153,7 @@ TEST(ComponentState, NamesThatDifferInCaseOrAccentsAreTrackedApart) {
     }
     FusionExporter context(nullptr, nullptr);
     context.build_scene(document);
-    context.confirm_transfer({});
+    context.confirm_transfer({}, {});
     EXPECT_EQ(context.sent_states.size(), 4u);
 
     parts[1]->physical_properties_->area_ = 2;
@@ -155,7 +185,7 @@ TEST_F(ComponentStateOf, RecordsMeasuresAppearancesBodiesAndChildren) {
     rib->visible_ = false;
     rib->add_face(); // inherits c3
     rib->add_face(b2);
-    part->add_body("Rib")->add_face(); // same name: its flag wins
+    part->add_body("Rib")->add_face(); // same name: recorded apart
     auto bolt = sim::make<sim::SimComponent>("Bolt");
     part->add_occurrence(bolt);
     part->add_occurrence(bolt);
@@ -165,50 +195,71 @@ TEST_F(ComponentStateOf, RecordsMeasuresAppearancesBodiesAndChildren) {
     EXPECT_FALSE(state.visible);
     EXPECT_EQ(state.measure1, 12.5);
     EXPECT_EQ(state.measure2, 3.25);
-    EXPECT_EQ(state.appearance_summary, "2xA1 1xB2 1xC3 1xB2 1xC3 ");
-    EXPECT_EQ(state.body_visibility, (std::map<std::string, bool>{{"Plate", true}, {"Rib", true}}));
+    EXPECT_EQ(describe_bodies(state), "Plate: A1 B2 A1\nRib (hidden): C3 B2\nRib: C3\n");
     EXPECT_EQ(state.child_components, (std::set<std::string>{"Bolt", "Nut"}));
     // A host that gives neither leaves both unknown, which compares equal to itself.
     EXPECT_EQ(state.center_of_mass, std::nullopt);
-    EXPECT_EQ(state.body_bounds, std::vector<ComponentState::Box>(3, std::nullopt));
+    for (const ComponentState::Body& body : state.bodies)
+        EXPECT_EQ(body.bounds, std::nullopt);
 
     part->physical_properties_->center_of_mass_ = sim::Triple{0.5, 1, 2};
     rib->bounding_box_ = {{-1, 0, 0}, {1, 2, 3}};
     ComponentState placed = ComponentState::of(part, c3, false);
     EXPECT_EQ(placed.center_of_mass, (ComponentState::Point{{0.5, 1, 2}}));
-    EXPECT_EQ(placed.body_bounds, (std::vector<ComponentState::Box>{
-                                      std::nullopt, {{-1, 0, 0, 1, 2, 3}}, std::nullopt}));
+    EXPECT_EQ(placed.bodies[1].bounds, (ComponentState::Box{{-1, 0, 0, 1, 2, 3}}));
     part->physical_properties_->center_of_mass_.reset();
     rib->bounding_box_.reset();
 
-    EXPECT_EQ(ComponentState::of(part, nullptr, true).appearance_summary, "2xA1 1xB2 1xB2 ")
-        << "faces that end with no appearance are not counted";
+    EXPECT_EQ(describe_bodies(ComponentState::of(part, nullptr, true)),
+              "Plate: A1 B2 A1\nRib (hidden): - B2\nRib: -\n");
 
     EXPECT_FALSE(ComponentState::of(part, c3, false).differs_from(state));
     EXPECT_TRUE(ComponentState::of(part, a1, false).differs_from(state))
         << "the inherited appearance is part of the state";
 }
 
-// Tens of thousands of distinct appearances on one body still list in the order first met, each
-// with its count.
+// What the material conversion reads of an appearance is in its digest, and nothing else is.
+TEST_F(ComponentStateOf, AnAppearanceEditedUnderTheSameIdChangesTheState) {
+    part->add_body("Plate", a1)->add_face();
+    const ComponentState before = ComponentState::of(part, nullptr, true);
+    auto colour = a1->add_color("opaque_albedo", 200, 10, 10);
+    const ComponentState coloured = ComponentState::of(part, nullptr, true);
+    EXPECT_TRUE(coloured.differs_from(before));
+
+    colour->value_->rgba[3] = 40; // the conversion does not read the opacity
+    EXPECT_FALSE(ComponentState::of(part, nullptr, true).differs_from(coloured));
+    colour->connect_image("wood.png");
+    EXPECT_TRUE(ComponentState::of(part, nullptr, true).differs_from(coloured));
+    colour->texture_ = nullptr;
+    a1->name_ = "Crimson";
+    EXPECT_TRUE(ComponentState::of(part, nullptr, true).differs_from(coloured));
+}
+
+// Tens of thousands of distinct appearances on one body still list in the order first met.
 TEST_F(ComponentStateOf, ManyDistinctAppearancesOnOneBody) {
     constexpr int appearance_count = 40'000;
     auto body = part->add_body("Mosaic");
     std::vector<core::Ptr<sim::SimAppearance>> looks;
-    std::string expected;
     for (int k = 0; k < appearance_count; ++k) {
         // Ids in an order no sorting gives back.
         std::string id = std::to_string((k * 7919) % appearance_count);
         id.insert(0, 1, 'L');
         looks.push_back(sim::make<sim::SimAppearance>(id, id));
         body->add_face(looks.back());
-        expected += k % 2 ? "1x" : "2x";
-        expected += id;
-        expected += ' ';
     }
     for (int k = 0; k < appearance_count; k += 2)
         body->add_face(looks[k]);
-    EXPECT_EQ(ComponentState::of(part, nullptr, true).appearance_summary, expected);
+    const ComponentState state = ComponentState::of(part, nullptr, true);
+    ASSERT_EQ(state.bodies.size(), 1u);
+    const ComponentState::Body& mosaic = state.bodies[0];
+    ASSERT_EQ(mosaic.materials.size(), size_t(appearance_count));
+    ASSERT_EQ(mosaic.face_materials.size(), size_t(appearance_count * 3 / 2));
+    for (int k = 0; k < appearance_count; ++k) {
+        ASSERT_EQ(mosaic.face_materials[size_t(k)], k);
+        ASSERT_EQ(digest_id(mosaic.materials[size_t(k)]), looks[size_t(k)]->id_);
+    }
+    for (int k = 0; k < appearance_count; k += 2)
+        ASSERT_EQ(mosaic.face_materials[size_t(appearance_count + k / 2)], k);
 }
 
 TEST_F(ComponentStateOf, MissingHostObjectsRaiseTheEmptyError) {

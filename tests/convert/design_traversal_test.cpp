@@ -74,7 +74,7 @@ protected:
     std::string build() {
         std::string out;
         outline(*context.build_scene(document), 0, out);
-        context.confirm_transfer({});
+        context.confirm_transfer({}, {});
         return out;
     }
 
@@ -98,12 +98,11 @@ TEST_F(Traversal, FirstPassSendsEveryComponentWithItsBodies) {
                        "      Plate 1024\n"
                        "        Plate 65536\n"
                        "    Spare 32769 at 0 0 0\n");
-    EXPECT_EQ(context.sent_states.size(), 3u);
-    EXPECT_EQ(context.sent_states.count("Bracket"), 1u);
+    EXPECT_EQ(context.sent_states.size(), 4u) << "one state per placement";
+    EXPECT_NE(context.sent_states.find_path({{"Assembly", 0}, {"Bracket", 1}}), nullptr);
 }
 
-// A part placed with and without an appearance of its occurrence has a state per placement, and
-// the one recorded is that of its last placement.
+// A part placed with and without an appearance of its occurrence has a state per placement.
 TEST_F(Traversal, EachPlacementOfAPartHasTheStateOfItsOwnAppearance) {
     auto washer = design->add_component("Washer");
     washer->add_body("Ring")->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
@@ -111,9 +110,14 @@ TEST_F(Traversal, EachPlacementOfAPartHasTheStateOfItsOwnAppearance) {
     design->root_->add_occurrence(washer);
     design->root_->add_occurrence(washer)->appearance_ = chrome;
     context.build_scene(document);
-    const ComponentState& recorded = context.current_states.at("Washer");
-    EXPECT_FALSE(recorded.differs_from(ComponentState::of(washer, chrome, true)));
-    EXPECT_TRUE(recorded.differs_from(ComponentState::of(washer, nullptr, true)));
+    const ComponentState* plain =
+        context.current_states.find_path({{"Assembly", 0}, {"Washer", 0}});
+    const ComponentState* chromed =
+        context.current_states.find_path({{"Assembly", 0}, {"Washer", 1}});
+    ASSERT_TRUE(plain && chromed);
+    EXPECT_FALSE(plain->differs_from(ComponentState::of(washer, nullptr, true)));
+    EXPECT_FALSE(chromed->differs_from(ComponentState::of(washer, chrome, true)));
+    EXPECT_TRUE(chromed->differs_from(*plain));
 }
 
 TEST_F(Traversal, TransformIsReadColumnByColumnWithScaledTranslation) {
@@ -163,19 +167,21 @@ TEST_F(Traversal, ChangedFaceAppearanceSendsThatComponentsBodies) {
 TEST_F(Traversal, HidingAnOccurrenceSendsItsComponentChangedAndEmpty) {
     build();
     right->visible_ = false;
-    // The last visit records the hidden state, so the first, visible, visit differs next time.
     EXPECT_EQ(build(), "Bench 0\n"
                        "  Assembly 1\n"
                        "    Bracket 1 at 0 0 0\n"
                        "    Bracket 32769 at 10 20 30\n"
                        "    Spare 1 at 0 0 0\n");
-    EXPECT_FALSE(context.sent_states.at("Bracket").visible);
+    EXPECT_FALSE(context.sent_states.find_path({{"Assembly", 0}, {"Bracket", 1}})->visible);
+    // The hidden group was the last sent under the name, so a renderer that keeps a name's bodies
+    // holds none for it: the visible placement sends its bodies again, and then the hidden one
+    // must say it holds none.
     EXPECT_EQ(build(), "Bench 0\n"
                        "  Assembly 1\n"
                        "    Bracket 32769 at 0 0 0\n"
                        "      Plate 1024\n"
                        "        Plate 65536\n"
-                       "    Bracket 1 at 10 20 30\n"
+                       "    Bracket 32769 at 10 20 30\n"
                        "    Spare 1 at 0 0 0\n");
 }
 
@@ -229,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                            [](SimDesign& d, SimComponent&) {
                                d.root_->add_occurrence(d.root_->occurrences_->items[0]->component_);
                            },
-                           {}},
+                           {"Bracket"}},
                       Edit{"NewChildComponent",
                            [](SimDesign& d, SimComponent&) {
                                d.root_->add_occurrence(d.add_component("Hinge"));
@@ -292,7 +298,8 @@ TEST_F(Traversal, AComponentLeftUnvisitedIsNotRememberedAsSent) {
     build();
     spare->visible_ = false;
     context.build_scene(document);
-    EXPECT_EQ(context.current_states.count("Bolt"), 0u);
+    EXPECT_EQ(context.current_states.find_path({{"Assembly", 0}, {"Spare", 0}, {"Bolt", 0}}),
+              nullptr);
 
     // A renderer that holds nothing of the document gets the build with the spare hidden; when
     // the spare shows again, the bolt is new to it.

@@ -35,8 +35,8 @@ TEST_F(FusionExporterTest, InstanceIsCreatedOnceFromTheHeldHandles) {
     EXPECT_TRUE(context.sent_states.empty());
     EXPECT_TRUE(context.current_states.empty());
 
-    context.sent_states["Part"] = ComponentState();
-    context.current_states["Part"] = ComponentState();
+    context.sent_states.add(PlacementStates::top, "Part", 0, std::make_shared<ComponentState>());
+    context.current_states.add(PlacementStates::top, "Part", 0, std::make_shared<ComponentState>());
     FusionExporter::destroy_instance();
     EXPECT_EQ(app->refcount(), app_refs) << "the destructor releases the application";
     EXPECT_EQ(app->user_interface_->refcount(), ui_refs);
@@ -50,11 +50,23 @@ TEST_F(FusionExporterTest, InstanceIsCreatedOnceFromTheHeldHandles) {
 
 namespace {
 
-ComponentState state_with_measure(double measure) {
-    ComponentState state;
-    state.measure1 = measure;
-    return state;
+/// One root component placed once, its state recording the measure.
+PlacementStates states_with_measure(double measure) {
+    auto state = std::make_shared<ComponentState>();
+    state->measure1 = measure;
+    PlacementStates states;
+    states.add(PlacementStates::top, "Shared", 0, state);
+    states.bodies_by_name["Shared"] = state;
+    return states;
 }
+
+/// The measure sent_states records for that component, NaN for none.
+double sent_measure(const FusionExporter& context) {
+    const ComponentState* state = context.sent_states.find_path({{"Shared", 0}});
+    return state ? state->measure1 : std::numeric_limits<double>::quiet_NaN();
+}
+
+const FusionExporter::TransferSettings millimetres_y_up{1000, 0};
 
 } // namespace
 
@@ -63,41 +75,50 @@ TEST(ComponentStateLifecycle, EachRenderersModelSetComparesAgainstWhatItConfirme
     const FusionExporter::ModelSetTarget a_in_first{11, "A"}, b_in_second{12, "B"},
         a_in_third{13, "A"};
     auto deliver = [&](const FusionExporter::ModelSetTarget& target, bool held, double measure) {
-        context.prepare_transfer(target, held);
-        context.current_states = {{"Shared", state_with_measure(measure)}};
-        context.confirm_transfer(target);
+        context.prepare_transfer(target, held, millimetres_y_up);
+        context.current_states = states_with_measure(measure);
+        context.confirm_transfer(target, millimetres_y_up);
     };
     deliver(a_in_first, false, 1);
     deliver(b_in_second, false, 2);
 
     // Back to A: the states B's renderer confirmed play no part.
-    context.prepare_transfer(a_in_first, true);
-    ASSERT_EQ(context.sent_states.count("Shared"), 1u);
-    EXPECT_EQ(context.sent_states.at("Shared").measure1, 1);
+    context.prepare_transfer(a_in_first, true, millimetres_y_up);
+    EXPECT_EQ(sent_measure(context), 1);
 
     // Another renderer holding a model set of that name never received anything from us.
-    context.prepare_transfer(a_in_third, true);
+    context.prepare_transfer(a_in_third, true, millimetres_y_up);
     EXPECT_TRUE(context.sent_states.empty());
 
     // A renderer that does not hold the model set gets everything, and no renderer's earlier
     // copy of it is trusted again.
-    context.prepare_transfer(a_in_third, false);
+    context.prepare_transfer(a_in_third, false, millimetres_y_up);
     EXPECT_TRUE(context.sent_states.empty());
     EXPECT_EQ(context.confirmed_states.count(a_in_first), 0u);
     EXPECT_EQ(context.confirmed_states.count(b_in_second), 1u);
 }
 
-TEST(ComponentStateLifecycle, AnUnconfirmedTransferLeavesTheConfirmedStates) {
+TEST(ComponentStateLifecycle, AForgottenTransferOrOtherSettingsMeanEverythingIsSentAgain) {
     FusionExporter context(nullptr, nullptr);
-    const FusionExporter::ModelSetTarget target{11, "A"};
-    context.prepare_transfer(target, false);
-    context.current_states = {{"Part", state_with_measure(1)}};
-    context.confirm_transfer(target);
-    EXPECT_EQ(context.sent_states.at("Part").measure1, 1);
+    const FusionExporter::ModelSetTarget target{11, "A"}, other{12, "B"};
+    for (const auto& confirmed : {target, other}) {
+        context.prepare_transfer(confirmed, false, millimetres_y_up);
+        context.current_states = states_with_measure(1);
+        context.confirm_transfer(confirmed, millimetres_y_up);
+    }
+    context.prepare_transfer(target, true, millimetres_y_up);
+    EXPECT_EQ(sent_measure(context), 1);
 
-    context.prepare_transfer(target, true);
-    context.current_states = {{"Part", state_with_measure(2)}};
-    // No confirmation: the next transfer compares against the first one's states.
-    context.prepare_transfer(target, true);
-    EXPECT_EQ(context.sent_states.at("Part").measure1, 1);
+    for (const FusionExporter::TransferSettings& changed :
+         {FusionExporter::TransferSettings{1000.0f / 25.4f, 0},
+          FusionExporter::TransferSettings{1000, 1}}) {
+        context.prepare_transfer(target, true, changed);
+        EXPECT_TRUE(context.sent_states.empty());
+    }
+
+    context.forget_transfer(target);
+    context.prepare_transfer(target, true, millimetres_y_up);
+    EXPECT_TRUE(context.sent_states.empty());
+    context.prepare_transfer(other, true, millimetres_y_up);
+    EXPECT_EQ(sent_measure(context), 1) << "only the transfer in doubt is forgotten";
 }

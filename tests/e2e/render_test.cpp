@@ -252,7 +252,7 @@ void PrintTo(const RendererFault& fault, std::ostream* out) {
 class RenderCommandFault : public RenderCommand,
                            public ::testing::WithParamInterface<RendererFault> {};
 
-TEST_P(RenderCommandFault, AnUnconfirmedTransferIsReportedAndTheNextClickSendsItAgain) {
+TEST_P(RenderCommandFault, AnUnconfirmedTransferIsReportedAndTheNextClickSendsEverythingAgain) {
     // Short, so that the renderer that never answers ends the click soon.
     platform::set_environment_variable("NIMBREL_LIVESTUB_ACKNOWLEDGE_MS", "500");
     ReceivedTransfer first = render();
@@ -272,8 +272,9 @@ TEST_P(RenderCommandFault, AnUnconfirmedTransferIsReportedAndTheNextClickSendsIt
     ReceivedTransfer again = render();
     platform::set_environment_variable("NIMBREL_LIVESTUB_ACKNOWLEDGE_MS", "");
 
+    // The renderer may have taken in all, part or none of the failed transfer.
     EXPECT_EQ(again.renderer_process_id, first.renderer_process_id);
-    nimbrel_test::expect_golden("e2e/changed_shaft_click.txt", without_process_id(again.summary));
+    nimbrel_test::expect_golden("e2e/resent_click.txt", without_process_id(again.summary));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, RenderCommandFault,

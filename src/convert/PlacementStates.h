@@ -1,0 +1,56 @@
+// What a renderer holds of one model set, as the change detection knows it: the state of every
+// component placement, and the state whose bodies were last sent under each component name.
+#pragma once
+
+#include "convert/ComponentState.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+/// A renderer finds a group by its place: the parent's place, the group's name and its ordinal
+/// among the parent's children of that name. Places form a tree kept flat, so that assemblies
+/// nested deeper than a thread's stack are copied and freed without recursion.
+class PlacementStates {
+public:
+    using Place = uint32_t;
+    /// The document group, the parent of the root components' groups.
+    static constexpr Place top = UINT32_MAX;
+    using StatePtr = std::shared_ptr<const ComponentState>;
+
+    /// One step down from a place: a child group's name and ordinal.
+    struct Step {
+        std::string name;
+        uint32_t ordinal = 0;
+    };
+
+    /// The child place, or nothing when none was recorded there.
+    std::optional<Place> find(Place parent, std::string_view name, uint32_t ordinal) const;
+    /// Records a child place with the state of its visit; a place is recorded once per build.
+    Place add(Place parent, std::string name, uint32_t ordinal, StatePtr state);
+    const ComponentState& state(Place place) const { return *states_[place]; }
+    const StatePtr& state_pointer(Place place) const { return states_[place]; }
+    /// The state at the end of the path from the top; null when no place lies there.
+    const ComponentState* find_path(const std::vector<Step>& path) const;
+
+    /// Each place recorded, by its parent, name and ordinal.
+    const std::map<std::tuple<Place, std::string, uint32_t>, Place, std::less<>>& places() const {
+        return index_;
+    }
+    size_t size() const { return states_.size(); }
+    bool empty() const { return states_.empty() && bodies_by_name.empty(); }
+    void clear();
+
+    /// Per component name, the state of the visit whose group last carried bodies under that name:
+    /// what a renderer that keeps a name's bodies gives an unchanged group of that name.
+    std::map<std::string, StatePtr> bodies_by_name;
+
+private:
+    std::map<std::tuple<Place, std::string, uint32_t>, Place, std::less<>> index_;
+    std::vector<StatePtr> states_;
+};
