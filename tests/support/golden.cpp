@@ -102,6 +102,8 @@ void align(const std::vector<std::string_view>& a, size_t a0, size_t a1,
     }
 }
 
+} // namespace
+
 std::string line_diff(std::string_view expected, std::string_view actual) {
     const auto a = split_lines(expected);
     const auto b = split_lines(actual);
@@ -152,8 +154,6 @@ std::string line_diff(std::string_view expected, std::string_view actual) {
     }
     return out.str();
 }
-
-} // namespace
 
 void expect_golden(const std::string& relative_path, const std::string& actual) {
     const fs::path golden = fs::path(NIMBREL_SOURCE_DIR) / "tests" / "golden" / relative_path;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -17,10 +18,23 @@ struct Token {
     std::string value;
     /// For arrays: the number of items, that is numbers of a text array or words of a binary one.
     uint64_t items = 0;
+    /// For arrays: of their bytes as written.
+    uint64_t digest = 0;
     /// For "#error" and "#print": the message, which is written without quoting.
     std::string message;
     bool starts_line = false;
 };
+
+constexpr uint64_t fnv_offset = 0xcbf29ce484222325ull;
+
+/// FNV-1a, continued from `digest`.
+uint64_t fnv1a(uint64_t digest, std::string_view bytes) {
+    for (char c : bytes) {
+        digest ^= uint8_t(c);
+        digest *= 0x100000001b3ull;
+    }
+    return digest;
+}
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9')
@@ -128,6 +142,7 @@ private:
     /// A binary block is skipped by its count, since its bytes may look like anything.
     Token read_array() {
         Token token{Token::array, "["};
+        const size_t start = at_;
         ++at_;
         while (at_ < in_.size()) {
             while (at_ < in_.size() && std::strchr(" \t\r\n,", in_[at_]))
@@ -159,6 +174,7 @@ private:
             }
             ++token.items;
         }
+        token.digest = fnv1a(fnv_offset, in_.substr(start, at_ - start));
         return token;
     }
 
@@ -178,14 +194,7 @@ std::string quoted(std::string_view text) {
     return out + "\"";
 }
 
-struct Node {
-    std::string kind;
-    std::string name;
-    std::string flags;
-    uint64_t vertices = 0;
-    uint64_t triangles = 0;
-    std::vector<std::unique_ptr<Node>> children;
-};
+using Node = ReceivedNode;
 
 struct Totals {
     uint64_t groups = 0;
@@ -254,6 +263,9 @@ public:
         summary.text += "total groups " + std::to_string(totals.groups) + " objects " +
                         std::to_string(totals.objects) + " triangles " +
                         std::to_string(totals.triangles) + "\n";
+        summary.roots = std::move(roots_);
+        summary.up_vector = std::move(up_vector_);
+        summary.meter_scale = std::move(meter_scale_);
         return summary;
     }
 
@@ -261,6 +273,8 @@ private:
     struct Block {
         std::string keyword;
         Node* node = nullptr;
+        /// The material this block and the shaders in it describe.
+        ReceivedMaterial* material = nullptr;
     };
 
     void take_line(const std::vector<Token>& line) {
@@ -288,7 +302,17 @@ private:
         std::string name =
             at + 1 < line.size() && line[at + 1].kind == Token::text ? line[at + 1].value : "";
         Block block{keyword};
-        if (keyword == "group" || keyword == "object") {
+        if (keyword == "material") {
+            Node* object = innermost_node();
+            if (object && !open_.empty() && open_.back().node == object) {
+                object->material = ReceivedMaterial{name, "", ""};
+                block.material = &object->material;
+            } else if (open_.empty()) {
+                ReceivedMaterial& defined = definitions_[name];
+                defined = ReceivedMaterial{name, "", ""};
+                block.material = &defined;
+            }
+        } else if (keyword == "group" || keyword == "object") {
             auto node = std::make_unique<Node>();
             node->kind = prefix + keyword;
             node->name = name;
@@ -321,18 +345,47 @@ private:
         Block& block = open_.back();
         if (block.keyword == "load" && open_.size() == 1) {
             head_ += "  " + join(line, 0) + "\n";
+            if (first.kind == Token::text && line.size() > 1 && first.value == "import_up_vector")
+                up_vector_ = join(line, 1);
+            if (first.kind == Token::text && line.size() > 1 && first.value == "meter_scale")
+                meter_scale_ = join(line, 1);
+        } else if (block.node && first.kind == Token::word && first.value == "transform") {
+            block.node->transform = join(line, 1);
+        } else if (block.node && first.kind == Token::word && first.value == "material" &&
+                   line.size() > 1 && line[1].kind == Token::text) {
+            auto defined = definitions_.find(line[1].value);
+            block.node->material = defined != definitions_.end()
+                                       ? defined->second
+                                       : ReceivedMaterial{line[1].value, "", ""};
+        } else if (ReceivedMaterial* material = innermost_material();
+                   material && first.kind == Token::text && line.size() > 1) {
+            if (first.value == "diffuse" && line[1].kind == Token::word && line[1].value != "!")
+                material->diffuse = join(line, 1);
+            else if (first.value == "texture" && line[1].kind == Token::text)
+                material->texture = line[1].value;
         } else if (block.node && first.kind == Token::word && first.value == "flags" &&
                    line.size() > 1) {
             block.node->flags = line[1].value;
         } else if (block.keyword == "geometry" && first.kind == Token::text && line.size() > 1 &&
                    line[1].kind == Token::array) {
             if (Node* object = innermost_node()) {
+                object->arrays_digest = fnv1a(object->arrays_digest, first.value);
+                object->arrays_digest =
+                    fnv1a(object->arrays_digest,
+                          std::string_view(reinterpret_cast<const char*>(&line[1].digest), 8));
                 if (first.value == "vertices")
                     object->vertices += line[1].items / 3;
                 else if (first.value == "triangles")
                     object->triangles += line[1].items / 3;
             }
         }
+    }
+
+    ReceivedMaterial* innermost_material() const {
+        for (auto block = open_.rbegin(); block != open_.rend(); ++block)
+            if (block->material)
+                return block->material;
+        return nullptr;
     }
 
     Node* innermost_node() const {
@@ -345,6 +398,9 @@ private:
     std::string head_;
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<Block> open_;
+    std::map<std::string, ReceivedMaterial> definitions_;
+    std::string up_vector_;
+    std::string meter_scale_;
 };
 
 } // namespace

@@ -102,6 +102,14 @@ fs::path transfer_summary_path(const fs::path& renderer, int transfer) {
     return renderer / ("transfer-" + std::to_string(transfer) + ".txt");
 }
 
+fs::path held_model_path(const fs::path& renderer, int transfer) {
+    return renderer / ("held-" + std::to_string(transfer) + ".txt");
+}
+
+fs::path renderer_executable() {
+    return fs::path(LIVESTUB_RENDERER);
+}
+
 fs::path exit_marker_path(const fs::path& renderer) {
     return renderer / "exited";
 }

@@ -34,6 +34,8 @@ fs::path scene_info_path(const fs::path& renderer);
 /// Transfers count from 1.
 fs::path transfer_stream_path(const fs::path& renderer, int transfer);
 fs::path transfer_summary_path(const fs::path& renderer, int transfer);
+/// What the renderer held right after transfer N (HeldModel::dump).
+fs::path held_model_path(const fs::path& renderer, int transfer);
 fs::path exit_marker_path(const fs::path& renderer);
 /// The fault the renderer plays on each connection from now on (README); absent: none.
 fs::path fault_path(const fs::path& renderer);
@@ -44,6 +46,9 @@ bool set_fault(const fs::path& state, int64_t process_id, std::string_view fault
 std::string instance_xml(const RendererInfo& renderer);
 /// Model sets as the scene answer lists them, in the given order.
 std::string scene_info_xml(const std::vector<std::string>& model_sets);
+
+/// The stand-in renderer's executable, for tests that start one themselves.
+fs::path renderer_executable();
 
 /// The registry export that the build writes for the stand-in, with a resource folder in the
 /// build tree.

@@ -1,5 +1,6 @@
 // The stand-in renderer: announces itself in the state folder, takes scene streams on its live-link
 // port, and records each transfer and the model sets it holds.
+#include "HeldModel.h"
 #include "StreamSummary.h"
 #include "StubState.h"
 
@@ -77,8 +78,10 @@ std::optional<std::string> receive_transfer(platform::Socket& connection, long d
 
 class Renderer {
 public:
-    Renderer(livestub::fs::path state, platform::Socket listener, int major_version)
-        : state_(std::move(state)), listener_(std::move(listener)) {
+    Renderer(livestub::fs::path state, platform::Socket listener, int major_version,
+             livestub::MergeRule merge_rule, bool keeps_nothing)
+        : state_(std::move(state)), listener_(std::move(listener)), held_(merge_rule),
+          keeps_nothing_(keeps_nothing) {
         info_.major_version = major_version;
         info_.process_id = platform::current_process_id();
         info_.livelink_port = int(listener_.local_port());
@@ -138,9 +141,14 @@ private:
     void record(const std::string& stream) {
         int transfer = ++transfers_;
         livestub::TransferSummary summary = livestub::summarize_stream(stream);
-        for (const std::string& name : summary.model_sets)
-            if (std::find(model_sets_.begin(), model_sets_.end(), name) == model_sets_.end())
-                model_sets_.push_back(name);
+        held_.apply(summary);
+        livestub::write_file_atomically(livestub::held_model_path(folder_, transfer), held_.dump());
+        if (keeps_nothing_)
+            held_.clear();
+        else
+            for (const std::string& name : summary.model_sets)
+                if (std::find(model_sets_.begin(), model_sets_.end(), name) == model_sets_.end())
+                    model_sets_.push_back(name);
         livestub::write_file_atomically(livestub::transfer_stream_path(folder_, transfer), stream);
         livestub::write_file_atomically(livestub::scene_info_path(folder_),
                                         livestub::scene_info_xml(model_sets_));
@@ -154,6 +162,9 @@ private:
     platform::Socket listener_;
     livestub::RendererInfo info_;
     std::vector<std::string> model_sets_;
+    livestub::HeldModel held_;
+    /// Every transfer then reaches it as it would reach a renderer just started.
+    bool keeps_nothing_;
     int transfers_ = 0;
 };
 
@@ -175,7 +186,9 @@ int main() {
     qor::install_registry().bin_folder(major_version, qor::renderer_versions::any_installation.min,
                                        qor::renderer_versions::any_installation.max);
 
-    Renderer renderer(state, std::move(listener), major_version);
+    Renderer renderer(state, std::move(listener), major_version,
+                      livestub::merge_rule_from_environment(),
+                      livestub::environment_number("NIMBREL_LIVESTUB_KEEPS_NOTHING", 0) != 0);
     if (!renderer.announce()) {
         std::fprintf(stderr, "livestub_renderer: cannot write to %s\n", state.string().c_str());
         return 1;
