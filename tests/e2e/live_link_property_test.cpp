@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
@@ -106,6 +107,11 @@ void restore_rig(DesignText& design) {
     design = rig();
 }
 
+void arms_red_and_blue(DesignText& design) {
+    placement(design, "Rig", 0).appearance = "red";
+    placement(design, "Rig", 1).appearance = "blue";
+}
+
 const std::vector<Row> rows = {
     {"UnchangedRepeats", {first, again, again}},
     {"Moves",
@@ -118,11 +124,7 @@ const std::vector<Row> rows = {
       {"first arm hidden too", [](DesignText& d) { placement(d, "Rig", 0).visible = false; }},
       {"both shown", restore_rig}}},
     {"AnOccurrenceAppearanceMadeToMatchTheOther",
-     {{"arms red and blue",
-       [](DesignText& d) {
-           placement(d, "Rig", 0).appearance = "red";
-           placement(d, "Rig", 1).appearance = "blue";
-       }},
+     {{"arms red and blue", arms_red_and_blue},
       {"second arm red too", [](DesignText& d) { placement(d, "Rig", 1).appearance = "red"; }}}},
     {"SwappedVisibilities",
      {{"second arm hidden", [](DesignText& d) { placement(d, "Rig", 1).visible = false; }},
@@ -132,22 +134,14 @@ const std::vector<Row> rows = {
            placement(d, "Rig", 1).visible = true;
        }}}},
     {"SwappedOccurrenceAppearances",
-     {{"arms red and blue",
-       [](DesignText& d) {
-           placement(d, "Rig", 0).appearance = "red";
-           placement(d, "Rig", 1).appearance = "blue";
-       }},
+     {{"arms red and blue", arms_red_and_blue},
       {"swapped",
        [](DesignText& d) {
            placement(d, "Rig", 0).appearance = "blue";
            placement(d, "Rig", 1).appearance = "red";
        }}}},
     {"ReorderedPlacementsWithDifferentAppearances",
-     {{"arms red and blue",
-       [](DesignText& d) {
-           placement(d, "Rig", 0).appearance = "red";
-           placement(d, "Rig", 1).appearance = "blue";
-       }},
+     {{"arms red and blue", arms_red_and_blue},
       {"reordered",
        [](DesignText& d) { std::swap(placement(d, "Rig", 0), placement(d, "Rig", 1)); }}}},
     {"ANewPlacementOfAPartAlreadySent",
@@ -277,5 +271,143 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) +
                (std::get<1>(info.param) == MergeRule::same_place ? "_SamePlace" : "_SameName");
     });
+
+/// Random edits of the rig, with random faults and cancels between them.
+class RandomEdits {
+public:
+    explicit RandomEdits(uint32_t seed) : random_(seed) {}
+
+    std::vector<LiveStep> steps(int count) {
+        auto design = std::make_shared<DesignText>(rig());
+        std::vector<LiveStep> steps;
+        for (int k = 0; k < count; ++k) {
+            std::string label;
+            const int edits = pick(3);
+            for (int e = 0; e < edits; ++e)
+                label += (label.empty() ? "" : ", ") + edit(*design);
+            std::string fault;
+            if (pick(6) == 0)
+                fault =
+                    pick_of<std::string>({"answer-garbage", "close-at-once",
+                                          "drop-after-bytes " + std::to_string(200 + pick(4000)),
+                                          pick(4) == 0 ? "never-acknowledge" : "answer-garbage"});
+            const int cancel_at = pick(8) == 0 ? 1 + pick(12) : 0;
+            if (!fault.empty())
+                label += "; renderer fault " + fault;
+            if (cancel_at)
+                label += "; cancel at update " + std::to_string(cancel_at);
+            std::optional<bool> confirms = true;
+            if (!fault.empty() || cancel_at)
+                confirms.reset();
+            steps.push_back({label.empty() ? "unchanged" : label,
+                             [snapshot = *design, fault](LiveSession& session) {
+                                 session.set_fault(fault);
+                                 session.load(snapshot);
+                             },
+                             confirms, cancel_at});
+        }
+        return steps;
+    }
+
+private:
+    int pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
+    template <class T> T pick_of(std::vector<T> choices) {
+        return choices[size_t(pick(int(choices.size())))];
+    }
+    std::optional<std::string> look() {
+        return pick_of<std::optional<std::string>>({std::nullopt, "steel", "red", "blue", "oak"});
+    }
+
+    /// One edit; what it did.
+    std::string edit(DesignText& design) {
+        auto& rig_placements = design.components["Rig"].occurrences;
+        auto& hub_placements = design.components["Hub"].occurrences;
+        auto& placements =
+            pick(3) == 0 && !hub_placements.empty() ? hub_placements : rig_placements;
+        std::vector<BodyText*> bodies;
+        for (auto& [name, component] : design.components)
+            for (BodyText& body : component.bodies)
+                bodies.push_back(&body);
+        switch (pick(9)) {
+        case 0:
+            if (placements.empty())
+                return "nothing to hide";
+            {
+                OccurrenceText& placed = placements[size_t(pick(int(placements.size())))];
+                placed.visible = !placed.visible;
+                return placed.component + (placed.visible ? " shown" : " hidden");
+            }
+        case 1:
+            if (placements.empty())
+                return "no placement to colour";
+            placements[size_t(pick(int(placements.size())))].appearance = look();
+            return "an occurrence's appearance";
+        case 2: {
+            BodyText& body = *bodies[size_t(pick(int(bodies.size())))];
+            body.appearance = look();
+            return body.name + "'s appearance";
+        }
+        case 3: {
+            BodyText& body = *bodies[size_t(pick(int(bodies.size())))];
+            if (body.faces.empty())
+                return "no face";
+            body.faces[size_t(pick(int(body.faces.size())))].appearance = look();
+            return "a face of " + body.name;
+        }
+        case 4: {
+            auto& [id, colour] =
+                *std::next(design.appearances.begin(), pick(int(design.appearances.size())));
+            colour.rgb[size_t(pick(3))] = pick(256);
+            return id + "'s colour";
+        }
+        case 5:
+            if (rig_placements.size() >= 6)
+                return "no room for a placement";
+            rig_placements.push_back({pick_of<std::string>({"Arm", "Hub", "Pin"}), true,
+                                      std::nullopt, double(pick(30))});
+            return "a new " + rig_placements.back().component;
+        case 6:
+            if (placements.empty())
+                return "nothing to delete";
+            placements.erase(placements.begin() + pick(int(placements.size())));
+            return "a placement deleted";
+        case 7:
+            design.units = design.units == "mm" ? "in" : "mm";
+            return "units " + design.units;
+        default: {
+            BodyText& body = *bodies[size_t(pick(int(bodies.size())))];
+            body.visible = !body.visible;
+            return body.name + (body.visible ? " shown" : " hidden");
+        }
+        }
+    }
+
+    std::mt19937 random_;
+};
+
+class LiveLinkRandomEdits : public ::testing::TestWithParam<MergeRule> {};
+
+TEST_P(LiveLinkRandomEdits, TheRendererHoldsWhatAFullSendGivesAfterEveryConfirmedClick) {
+    // A failure names its seed; NIMBREL_LIVE_SEED runs that sequence again.
+    const char* chosen = std::getenv("NIMBREL_LIVE_SEED");
+    const uint32_t first_seed = chosen ? uint32_t(std::strtoul(chosen, nullptr, 10)) : 2027;
+    const int sequences = chosen ? 1 : 3;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int k = 0; k < sequences && std::chrono::steady_clock::now() < deadline; ++k) {
+        const uint32_t seed = first_seed + uint32_t(k);
+        nimbrel_test::check_live_steps(GetParam(), RandomEdits(seed).steps(10),
+                                       "random edits of seed " + std::to_string(seed) +
+                                           " (NIMBREL_LIVE_SEED=" + std::to_string(seed) + ")");
+        if (HasFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, LiveLinkRandomEdits,
+                         ::testing::Values(MergeRule::same_place, MergeRule::same_name),
+                         [](const auto& info) {
+                             return std::string(info.param == MergeRule::same_place ? "SamePlace"
+                                                                                    : "SameName");
+                         });
 
 } // namespace

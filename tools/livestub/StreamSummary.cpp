@@ -183,17 +183,6 @@ private:
     bool first_ = true;
 };
 
-/// Double quotes around the text, with its double quotes and backslashes escaped.
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
 using Node = ReceivedNode;
 
 struct Totals {
@@ -404,6 +393,16 @@ private:
 };
 
 } // namespace
+
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
 
 TransferSummary summarize_stream(std::string_view stream) {
     return Reader().read(stream);

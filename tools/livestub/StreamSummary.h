@@ -46,6 +46,9 @@ struct TransferSummary {
     std::string meter_scale;
 };
 
+/// Double quotes around the text, with its double quotes and backslashes escaped.
+std::string quoted(std::string_view text);
+
 /// Reads scene-file text with text or binary arrays; never fails: what it cannot read is skipped.
 TransferSummary summarize_stream(std::string_view stream);
 
