@@ -22,6 +22,7 @@ namespace {
 constexpr char announcement_prefix[] = "renderer-";
 constexpr char announcement_suffix[] = ".xml";
 constexpr int probe_timeout_ms = 1000;
+constexpr int fault_retry_ms = 5000;
 
 std::string to_text(const tinyxml2::XMLDocument& document) {
     tinyxml2::XMLPrinter printer;
@@ -120,11 +121,16 @@ fs::path fault_path(const fs::path& renderer) {
 
 bool set_fault(const fs::path& state, int64_t process_id, std::string_view fault) {
     const fs::path path = fault_path(renderer_folder(state, process_id));
-    if (!fault.empty())
-        return write_file_atomically(path, fault);
-    std::error_code error;
-    fs::remove(path, error);
-    return !error;
+    // Windows refuses to replace or remove a file while the renderer reads it, as it does at
+    // every connection, liveness probes included: that passes.
+    for (int waited = 0;; waited += 20) {
+        std::error_code error;
+        if (fault.empty() ? (fs::remove(path, error), !error) : write_file_atomically(path, fault))
+            return true;
+        if (waited >= fault_retry_ms)
+            return false;
+        platform::sleep_ms(20);
+    }
 }
 
 std::string instance_xml(const RendererInfo& renderer) {
