@@ -364,10 +364,11 @@ TEST_F(CommandProgressTest, RenderCancelledWhileConvertingOrSendingForgetsWhatWa
     }
 }
 
-// The host may close the document whenever it processes events; nothing is counted as sent then.
-TEST_F(CommandProgressTest, RenderOfADocumentClosedWhileItRunsLeavesItsStatesUnconfirmed) {
+// The host may close the document whenever it processes events; what the renderer got of the
+// transfer by then may have been applied, so nothing it was told counts afterwards.
+TEST_F(CommandProgressTest, RenderOfADocumentClosedWhileItRunsForgetsWhatWasSent) {
     render();
-    const auto confirmed = context.confirmed_states;
+    ASSERT_EQ(context.confirmed_states.size(), 1u);
     design->root_->bodies_->items[0]->name_ += "+";
     ui().at_event[ui().events_processed + 3] = [&] { application->close_document(document); };
     log.clear();
@@ -375,9 +376,7 @@ TEST_F(CommandProgressTest, RenderOfADocumentClosedWhileItRunsLeavesItsStatesUnc
     EXPECT_THROW(render(0, scene_with_bench), DesignClosed);
 
     EXPECT_EQ(count_of(log, "disconnect()"), 1u) << "the connection is closed";
-    ASSERT_EQ(context.confirmed_states.size(), 1u);
-    EXPECT_FALSE(context.confirmed_states.begin()->second.at("Bench").differs_from(
-        confirmed.begin()->second.at("Bench")));
+    EXPECT_TRUE(context.confirmed_states.empty());
 }
 
 TEST_F(CommandProgressTest, FailedConnectionHidesTheDialogBeforeTheMessageBox) {
