@@ -27,7 +27,7 @@ int64_t start_renderer(const fs::path& state, bool keeps_nothing) {
     platform::set_environment_variable("NIMBREL_LIVESTUB_STATE", state.string());
     platform::set_environment_variable("NIMBREL_LIVESTUB_KEEPS_NOTHING", keeps_nothing ? "1" : "");
     const size_t before = livestub::running_renderers(state).size();
-    EXPECT_TRUE(bool(platform::start_detached_process(livestub::renderer_executable().wstring())));
+    EXPECT_TRUE(bool(platform::StartedProcess::start(livestub::renderer_executable().wstring())));
     platform::set_environment_variable("NIMBREL_LIVESTUB_KEEPS_NOTHING", "");
     platform::set_environment_variable("NIMBREL_LIVESTUB_STATE", previous.value_or(""));
     for (int waited = 0; waited < renderer_wait_ms; waited += 20) {
