@@ -38,10 +38,21 @@ public:
     /// The state at the end of the path from the top; null when no place lies there.
     const ComponentState* find_path(const std::vector<Step>& path) const;
 
+    using PlaceKey = std::tuple<Place, std::string, uint32_t>;
+    /// Orders keys as (parent, name, ordinal), also against a key whose name is a view.
+    struct KeyOrder {
+        using is_transparent = void;
+        template <class A, class B> bool operator()(const A& a, const B& b) const {
+            return view(a) < view(b);
+        }
+        template <class Key>
+        static std::tuple<Place, std::string_view, uint32_t> view(const Key& key) {
+            return {std::get<0>(key), std::get<1>(key), std::get<2>(key)};
+        }
+    };
+    using Places = std::map<PlaceKey, Place, KeyOrder>;
     /// Each place recorded, by its parent, name and ordinal.
-    const std::map<std::tuple<Place, std::string, uint32_t>, Place, std::less<>>& places() const {
-        return index_;
-    }
+    const Places& places() const { return index_; }
     size_t size() const { return states_.size(); }
     bool empty() const { return states_.empty() && bodies_by_name.empty(); }
     void clear();
@@ -51,6 +62,6 @@ public:
     std::map<std::string, StatePtr> bodies_by_name;
 
 private:
-    std::map<std::tuple<Place, std::string, uint32_t>, Place, std::less<>> index_;
+    Places index_;
     std::vector<StatePtr> states_;
 };
