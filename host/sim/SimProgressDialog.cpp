@@ -46,6 +46,8 @@ bool SimProgressDialog::show(const std::string& title, const std::string& messag
     showing_ = true;
     cancelled_ = false;
     shown_at = std::chrono::steady_clock::now();
+    if (presenter)
+        presenter->forget_cancel();
     messages.push_back(message);
     values.push_back(value_);
     ++shows;

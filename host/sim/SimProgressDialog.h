@@ -21,6 +21,8 @@ public:
     virtual void draw(const SimProgressDialog& dialog) = 0;
     /// Called when a dialog is hidden.
     virtual void erase() = 0;
+    /// Called when a dialog is shown: a cancel asked for before is not this dialog's.
+    virtual void forget_cancel() = 0;
     /// Called once each time the host processes events: whether the person asked to cancel since
     /// the last call.
     virtual bool cancel_requested() = 0;

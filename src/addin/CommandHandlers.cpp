@@ -99,6 +99,7 @@ template <class Work> void unless_a_command_runs(const std::string& command, Wor
             << command << " clicked while a command of the add-in runs: ignored";
         return;
     }
+    logging::Output2FILE::new_command();
     work();
 }
 

@@ -19,6 +19,7 @@ constexpr uint64_t truncate_at_bytes = 20ull * 1024 * 1024;
 std::FILE* Output2FILE::stream_ = nullptr;
 Output2FILE::FolderFinder Output2FILE::find_folder_ = nullptr;
 bool Output2FILE::refused_ = false;
+bool Output2FILE::told_unopenable_ = false;
 
 void Output2FILE::find_folder_with(FolderFinder finder) {
     find_folder_ = finder;
@@ -38,7 +39,9 @@ std::FILE* Output2FILE::logFile() {
         refused_ = true;
         std::cerr << "not logging: the log file is a link: " << platform::utf16_to_utf8(path)
                   << std::endl;
-    } else if (!stream_) {
+    } else if (!stream_ && !told_unopenable_) {
+        // Every line of a command would otherwise say the same.
+        told_unopenable_ = true;
         std::cerr << "could not open log file:" << std::endl;
         std::perror("opening log");
     }
@@ -50,6 +53,10 @@ void Output2FILE::close() {
         std::fclose(stream_);
     stream_ = nullptr;
     refused_ = false;
+}
+
+void Output2FILE::new_command() {
+    told_unopenable_ = false;
 }
 
 void Output2FILE::write(const std::string& text) {

@@ -22,6 +22,10 @@ public:
     /// Closes the log file; a later line opens it again. Harmless when it is not open.
     static void close();
 
+    /// A command begins: a log file that still cannot be opened is told on standard error once
+    /// more, and then not again until the next command.
+    static void new_command();
+
     /// Writes `text` unchanged and flushes it; does nothing without a log file.
     static void write(const std::string& text);
 
@@ -29,6 +33,7 @@ private:
     static std::FILE* stream_;
     static FolderFinder find_folder_;
     static bool refused_;
+    static bool told_unopenable_;
 };
 
 } // namespace logging

@@ -6,9 +6,12 @@
 #include "support/file_bytes.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
+#include "support/small_file_system.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -109,4 +112,39 @@ TEST(FusionsimExport, FailuresExitNonZeroWithAClearMessage) {
         EXPECT_EQ(result.out, "");
     }
     EXPECT_FALSE(fs::exists(out));
+}
+
+// Help is an answer, not a mistake; a device takes the scene without a size; a full disk is a
+// failure box that names the reason and the file.
+TEST(FusionsimExport, HelpDeviceAndFullDisk) {
+    nimbrel_test::ScratchDir scratch;
+    Finished help = run(scratch, FUSIONSIM, {"--help"});
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_EQ(help.out.rfind("usage: fusionsim export", 0), 0u) << help.out;
+
+    const std::string design = source_dir + "/examples/workbench.json";
+    std::string skipped;
+#ifdef _WIN32
+    skipped += "the null device has no path of the file system here; ";
+#else
+    Finished device = run(scratch, FUSIONSIM, {"export", design, "/dev/null"});
+    EXPECT_EQ(device.status, 0) << device.err;
+    EXPECT_NE(device.out.find(" triangles, written to a device, "), std::string::npos)
+        << device.out;
+#endif
+    nimbrel_test::SmallFileSystem disk(8);
+    if (disk.path().empty()) {
+        skipped += disk.why_not();
+    } else {
+        const fs::path target = disk.path() / "workbench.nbs";
+        Finished full = run(scratch, FUSIONSIM, {"export", design, target.string()});
+        EXPECT_NE(full.status, 0);
+        EXPECT_NE(full.err.find("message box: Export failed. Reason: \"could not close file\"\n" +
+                                target.string() + ": " + std::strerror(ENOSPC)),
+                  std::string::npos)
+            << full.err;
+        EXPECT_FALSE(fs::exists(target));
+    }
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
 }

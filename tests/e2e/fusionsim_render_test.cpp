@@ -139,6 +139,32 @@ TEST(FusionsimRender, PrintsALinePerTransferAndStopsTheRenderersItStarted) {
         << result.out;
 }
 
+// A click whose box says the live link failed is a failure, even when the renderer recorded what
+// it received.
+TEST(FusionsimRender, AMessageBoxMakesTheRenderFail) {
+    StandInSession session;
+    ASSERT_TRUE(session.ready());
+    nimbrel_test::Finished first =
+        nimbrel_test::run(session.scratch(), FUSIONSIM, {"render", gearbox});
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    const std::vector<livestub::RendererInfo> renderers =
+        livestub::running_renderers(session.state());
+    ASSERT_EQ(renderers.size(), 1u);
+    ASSERT_TRUE(livestub::set_fault(session.state(), renderers[0].process_id, "never-acknowledge"));
+    platform::set_environment_variable("NIMBREL_LIVESTUB_ACKNOWLEDGE_MS", "500");
+    nimbrel_test::Finished unconfirmed =
+        nimbrel_test::run(session.scratch(), FUSIONSIM, {"render", gearbox});
+    platform::set_environment_variable("NIMBREL_LIVESTUB_ACKNOWLEDGE_MS", "");
+    EXPECT_TRUE(livestub::stop_renderer(session.state(), renderers[0].process_id, 10000));
+
+    EXPECT_NE(unconfirmed.status, 0) << unconfirmed.out;
+    EXPECT_NE(unconfirmed.out.find("received transfer"), std::string::npos) << unconfirmed.out;
+    EXPECT_NE(unconfirmed.out.find("  message box: Live link failed. Reason: \"The renderer did "
+                                   "not confirm"),
+              std::string::npos)
+        << unconfirmed.out;
+}
+
 TEST(FusionsimRender, UnknownOptionIsRefused) {
     nimbrel_test::ScratchDir scratch{"nimbrel-fusionsim-render"};
     nimbrel_test::Finished result =

@@ -11,11 +11,14 @@
 #include "support/golden.h"
 #include "support/scratch_dir.h"
 
+#include "support/file_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -285,6 +288,24 @@ INSTANTIATE_TEST_SUITE_P(Faults, RenderCommandFault,
                                                          true},
                                            RendererFault{"AnswersGarbage", "answer-garbage", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A renderer that cannot get going (a wrong BinName, a crash at start-up) is not waited for.
+TEST_F(RenderCommand, RendererThatEndsAtOnceIsReportedWithItsExitCode) {
+    std::string text = nimbrel_test::read_file(registry_file);
+    std::string escaped;
+    for (char c : std::string(EXITING_CHILD))
+        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    text = std::regex_replace(text, std::regex("\"BinName\"=\"[^\"\n]*\""),
+                              "\"BinName\"=\"" + escaped + "\"");
+    const fs::path exiting_registry = scratch.path() / "exiting.reg";
+    std::ofstream(exiting_registry, std::ios::binary) << text;
+    use_registry(exiting_registry);
+
+    EXPECT_EQ(render_failing(),
+              "Live link failed. Reason: \"Failed to connect. Nimbrel was started "
+              "but ended at once (exit code 3)\"");
+    EXPECT_EQ(running_renderer_count(), 0u);
+}
 
 TEST_F(RenderCommand, NoInstallationShowsTheReasonInAMessageBox) {
     const fs::path empty_registry = scratch.path() / "empty.reg";

@@ -193,7 +193,7 @@ TEST(Log, SilentWithoutAFolderFinder) {
     EXPECT_FALSE(fs::exists(log_path(scratch)));
 }
 
-TEST(Log, UnopenableFileIsReportedOnStandardErrorByEachStatement) {
+TEST(Log, UnopenableFileIsReportedOnStandardErrorOncePerCommand) {
     CaseFolder scratch;
     nimbrel_test::use_registry_fixture("hive_selection.reg", scratch.path());
     fs::create_directories(log_path(scratch)); // a folder where the file belongs
@@ -206,6 +206,9 @@ TEST(Log, UnopenableFileIsReportedOnStandardErrorByEachStatement) {
         {
             SCENEAPI_LOG(LogLevel::Error) << "first";
             SCENEAPI_LOG(LogLevel::Error) << "second";
+            logging::Output2FILE::new_command();
+            SCENEAPI_LOG(LogLevel::Error) << "third";
+            SCENEAPI_LOG(LogLevel::Error) << "fourth";
             std::exit(0);
         },
         exits_cleanly, "^" + report + report + "$");

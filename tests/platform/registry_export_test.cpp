@@ -7,7 +7,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -131,6 +134,25 @@ TEST(RegistryExport, MalformedFileIsTheReasonOfEveryOpenAndReadsAsEmpty) {
         EXPECT_NE(error.find(message), std::string::npos) << error;
         EXPECT_NE(error.find("using an empty registry"), std::string::npos) << error;
     }
+}
+
+// A device or a huge file would fill memory without end; neither is read.
+TEST(RegistryExport, OnlyASmallRegularFileIsRead) {
+    nimbrel_test::ScratchDir scratch;
+    const std::string huge = (scratch.path() / "huge.reg").string();
+    std::ofstream(huge) << "Windows Registry Editor Version 5.00\n";
+    std::filesystem::resize_file(huge, 17 * 1024 * 1024);
+    for (const auto& [path, why] :
+         {std::pair<std::string, std::string>{"/dev/zero", "not a regular file"},
+          {huge, "larger than 16 MiB"}}) {
+        SCOPED_TRACE(path);
+        ::setenv("NIMBREL_REGISTRY_FILE", path.c_str(), 1);
+        auto key = RegistryKey::open(RegistryHive::current_user, L"K");
+        EXPECT_FALSE(key);
+        EXPECT_EQ(key.reason(), "cannot read NIMBREL_REGISTRY_FILE \"" + path + "\": " + why +
+                                    "; using an empty registry");
+    }
+    nimbrel_test::use_no_registry();
 }
 
 TEST(RegistryExport, AMissingFileOrKeyIsTheReason) {

@@ -43,6 +43,11 @@ void TerminalProgress::erase() {
     drawn_ = false;
 }
 
+void TerminalProgress::forget_cancel() {
+    // A Ctrl-C pressed while no dialog showed (between two clicks) must not cancel the next one.
+    platform::take_interrupt();
+}
+
 bool TerminalProgress::cancel_requested() {
     if (event_ms_ > 0)
         platform::sleep_ms(event_ms_);

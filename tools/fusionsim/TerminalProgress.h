@@ -16,6 +16,7 @@ public:
 
     void draw(const adsk::sim::SimProgressDialog& dialog) override;
     void erase() override;
+    void forget_cancel() override;
     bool cancel_requested() override;
 
 private:

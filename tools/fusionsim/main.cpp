@@ -100,17 +100,27 @@ int export_command(const std::string& design_file, const std::string& output) {
         return 1;
 
     std::error_code error;
-    const auto bytes = std::filesystem::file_size(output, error);
+    const auto status = std::filesystem::status(output, error);
+    std::string written;
+    if (std::filesystem::is_regular_file(status)) {
+        const auto bytes = std::filesystem::file_size(output, error);
+        written = std::to_string(static_cast<unsigned long long>(bytes)) + " bytes";
+    } else if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+        // A device takes the scene without keeping a size.
+        written = "written to a device";
+    } else {
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+    }
     if (error) {
         std::cerr << "fusionsim: " << output << ": the export wrote no file\n";
         return 1;
     }
-    std::printf("exported %s: %llu visible components, %llu visible bodies, %llu triangles, %llu "
-                "bytes, %.3f s\n",
+    std::printf("exported %s: %llu visible components, %llu visible bodies, %llu triangles, %s, "
+                "%.3f s\n",
                 output.c_str(), static_cast<unsigned long long>(summary.components),
                 static_cast<unsigned long long>(summary.bodies),
-                static_cast<unsigned long long>(summary.triangles),
-                static_cast<unsigned long long>(bytes), seconds.count());
+                static_cast<unsigned long long>(summary.triangles), written.c_str(),
+                seconds.count());
     return 0;
 }
 
@@ -187,13 +197,16 @@ int render_command(const RenderOptions& options) {
         }
         for (size_t box = boxes_before; box < message_boxes.size(); ++box)
             std::printf("  message box: %s\n", message_boxes[box].text.c_str());
+        // The add-in shows a box only when something failed, whatever the renderer received.
+        bool failed = message_boxes.size() > boxes_before;
         if (cancelled(ui)) {
             std::printf("  cancelled\n");
-            ++failed_clicks;
+            failed = true;
         } else if (transfers.empty()) {
             std::printf("  the renderer received nothing\n");
-            ++failed_clicks;
+            failed = true;
         }
+        failed_clicks += failed ? 1 : 0;
     }
     const bool stopped = !options.stop_renderers || stop_started_renderers(state, running_before);
     return failed_clicks == 0 && stopped ? 0 : 1;
@@ -221,6 +234,10 @@ std::optional<RenderOptions> render_options(const std::vector<std::string>& argu
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
+    if (argc == 2 && (command == "--help" || command == "-h")) {
+        std::cout << usage;
+        return 0;
+    }
     const std::optional<RenderOptions> render =
         command == "render" ? render_options(std::vector<std::string>(argv + 2, argv + argc))
                             : std::nullopt;

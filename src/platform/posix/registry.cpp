@@ -4,12 +4,15 @@
 #include "platform/posix/registry_export.h"
 #include "platform/result.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <string>
 
 namespace platform {
 
@@ -37,19 +40,60 @@ struct LoadedFile {
     }
 };
 
+/// Far more than any installation's keys take; a device or a runaway file must not fill memory.
+constexpr size_t largest_export_bytes = 16 * 1024 * 1024;
+
+/// The bytes of a regular file of at most `largest_export_bytes`; nullopt, with `why` set, else.
+std::optional<std::string> read_small_regular_file(const std::string& path, std::string& why) {
+    // Without blocking, so that a pipe of that name cannot hold the caller before it is refused.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        why = errno_text(errno);
+        return std::nullopt;
+    }
+    struct stat status;
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &status) != 0)
+        why = errno_text(errno);
+    else if (!S_ISREG(status.st_mode))
+        why = "not a regular file";
+    else if (uint64_t(status.st_size) > largest_export_bytes)
+        why = "larger than " + std::to_string(largest_export_bytes / (1024 * 1024)) + " MiB";
+    else
+        bytes.emplace();
+    char buffer[65536];
+    while (bytes) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            why = errno_text(errno);
+            bytes.reset();
+        } else if (bytes->size() + size_t(got) > largest_export_bytes) {
+            why = "larger than " + std::to_string(largest_export_bytes / (1024 * 1024)) + " MiB";
+            bytes.reset();
+        } else {
+            bytes->append(buffer, size_t(got));
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
 /// The file's registry; an empty one, with `problem` saying why, when the file cannot be used.
 std::shared_ptr<const RegistryExport> read_export(const std::string& path, std::string& problem) {
     auto empty = std::make_shared<RegistryExport>();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problem = "cannot read NIMBREL_REGISTRY_FILE \"" + path + "\": " + errno_text(errno) +
+    std::string why;
+    const std::optional<std::string> bytes = read_small_regular_file(path, why);
+    if (!bytes) {
+        problem = "cannot read NIMBREL_REGISTRY_FILE \"" + path + "\": " + why +
                   "; using an empty registry";
         return empty;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
     std::string error;
-    auto parsed = parse_registry_export(bytes.str(), error);
+    auto parsed = parse_registry_export(*bytes, error);
     if (!parsed) {
         problem = "malformed NIMBREL_REGISTRY_FILE \"" + path + "\", " + error +
                   "; using an empty registry";
