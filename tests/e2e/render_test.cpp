@@ -292,9 +292,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, RenderCommandFault,
 // A renderer that cannot get going (a wrong BinName, a crash at start-up) is not waited for.
 TEST_F(RenderCommand, RendererThatEndsAtOnceIsReportedWithItsExitCode) {
     std::string text = nimbrel_test::read_file(registry_file);
-    std::string escaped;
-    for (char c : std::string(EXITING_CHILD))
-        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    // Absolute in the system's own form, as the stand-in's own executable is registered.
+    const std::u8string child = fs::absolute(EXITING_CHILD).generic_u8string();
+    const std::string escaped(child.begin(), child.end());
     text = std::regex_replace(text, std::regex("\"BinName\"=\"[^\"\n]*\""),
                               "\"BinName\"=\"" + escaped + "\"");
     const fs::path exiting_registry = scratch.path() / "exiting.reg";
