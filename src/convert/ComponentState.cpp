@@ -5,7 +5,6 @@
 #include <Core/CoreAll.h>
 #include <Fusion/FusionAll.h>
 
-#include <cstdio>
 #include <map>
 #include <utility>
 
@@ -56,15 +55,12 @@ std::string material_digest(const Ptr<Appearance>& appearance) {
     if (!appearance)
         return {};
     const FusionMaterial material(appearance);
-    // Exact: the colour's bits, and each text after its length, so no two materials meet.
+    // Exact: the colour's bytes, and each text after its length, so no two materials meet.
     std::string digest = appearance->id();
     digest = std::to_string(digest.size()) + ":" + digest;
     digest += std::to_string(material.name().size()) + ":" + material.name();
-    for (float channel : material.diffuse_colour()) {
-        char bits[32];
-        std::snprintf(bits, sizeof bits, "%a;", double(channel));
-        digest += bits;
-    }
+    const std::array<float, 3>& colour = material.diffuse_colour();
+    digest.append(reinterpret_cast<const char*>(colour.data()), sizeof colour);
     digest += std::to_string(material.texture_path().size()) + ":" + material.texture_path();
     return digest;
 }
