@@ -143,12 +143,16 @@ TEST_F(LiveLoaderTest, FailuresReleaseTheLoader) {
         const char* label;
         const char* module; // nullptr: no library at all
         int min_version;
+        std::string why; // how the reason the user is shown ends
     };
     const Case cases[] = {
-        {"no installation in range", TEST_LIVE_MODULE, 9},
-        {"no library", nullptr, 8},
-        {"no live export", TEST_LIVE_MODULE_WITHOUT_EXPORT, 8},
-        {"null root", TEST_LIVE_MODULE_NULL_ROOT, 8},
+        {"no installation in range", TEST_LIVE_MODULE, 9,
+         "no valid installation of Nimbrel 9 to 20 in the registry (BinName, ResourceFolder)"},
+        {"no library", nullptr, 8, ""},
+        {"no live export", TEST_LIVE_MODULE_WITHOUT_EXPORT, 8,
+         "qornimbrellive6_64.so: the library has no entry point nimbrel_live_initialize"},
+        {"null root", TEST_LIVE_MODULE_NULL_ROOT, 8,
+         "qornimbrellive6_64.so: its entry point nimbrel_live_initialize gave no live library"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -160,6 +164,11 @@ TEST_F(LiveLoaderTest, FailuresReleaseTheLoader) {
         EXPECT_EQ(qor::nimbrel_live_loader, nullptr);
         EXPECT_EQ(qor::qor_get_scene_api(c.min_version, 20), nullptr);
         EXPECT_EQ(qor::nimbrel_live_loader, nullptr);
+        const std::string reason = qor::qor_last_load_failure();
+        EXPECT_TRUE(reason.ends_with(c.why)) << reason;
+        if (!c.module) { // every candidate's own reason, naming it
+            EXPECT_NE(reason.find("qornimbrellive6_64.so"), std::string::npos) << reason;
+        }
     }
 }
 
