@@ -63,6 +63,14 @@ SimCommand::~SimCommand() {
         execute_->sender_ = nullptr;
 }
 
+core::Ptr<core::BoolValueCommandInput>
+SimCommandInputs::addBoolValueInput(const std::string& id, const std::string& name, bool isCheckBox,
+                                    const std::string& resourceFolder, bool initialValue) {
+    if (id.empty() || itemById(id))
+        return nullptr;
+    return append(id, name, isCheckBox, resourceFolder, initialValue);
+}
+
 SimCommandDefinitions::~SimCommandDefinitions() {
     for (auto& definition : items)
         if (definition)
@@ -214,6 +222,24 @@ void SimUserInterface::click(const core::Ptr<SimCommandControl>& control) {
         created->firing_event_ = definition->command_created_;
         created->command_ = command;
         definition->command_created_->fire(created);
+    }
+    if (command->inputs_->count() > 0) {
+        ++command_dialogs_shown;
+        CommandDialogAnswer answer;
+        if (command_dialog_answers.empty())
+            answer.emplace();
+        else {
+            answer = std::move(command_dialog_answers.front());
+            command_dialog_answers.pop_front();
+        }
+        if (!answer)
+            return;
+        for (const auto& [id, value] : *answer) {
+            core::Ptr<SimBoolValueCommandInput> input = command->inputs_->itemById(id);
+            if (!input)
+                throw std::invalid_argument("the dialog has no input " + id);
+            input->value_ = value;
+        }
     }
     auto executed = make<SimCommandEventArgs>();
     executed->firing_event_ = command->execute_;

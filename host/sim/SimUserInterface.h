@@ -2,6 +2,7 @@
 // panels and controls, and dialogs that answer from a script and are recorded.
 #pragma once
 
+#include "Core/UserInterface/BoolValueCommandInput.h"
 #include "Core/UserInterface/Command.h"
 #include "Core/UserInterface/CommandControl.h"
 #include "Core/UserInterface/CommandCreatedEvent.h"
@@ -108,10 +109,39 @@ using SimCommandCreatedEvent = SimEvent<core::CommandCreatedEvent, core::Command
 using SimCommandEvent =
     SimEvent<core::CommandEvent, core::CommandEventHandler, core::CommandEventArgs>;
 
-class SimCommandInputs final : public Object<core::CommandInputs> {
+class SimBoolValueCommandInput final
+    : public Object<core::BoolValueCommandInput, core::CommandInput> {
 public:
-    size_t count() const override { return 0; }
+    SimBoolValueCommandInput(std::string id, std::string name, bool is_check_box,
+                             std::string resource_folder, bool value)
+        : id_(std::move(id)), name_(std::move(name)), is_check_box_(is_check_box),
+          resource_folder_(std::move(resource_folder)), value_(value) {}
+
+    std::string id_, name_;
+    bool is_check_box_;
+    std::string resource_folder_;
+    bool value_;
+
+    std::string id() const override { return id_; }
+    std::string name() const override { return name_; }
+    bool value() const override { return value_; }
+    bool value(bool value) override {
+        value_ = value;
+        return true;
+    }
+    bool isCheckBox() const override { return is_check_box_; }
 };
+
+class SimCommandInputs final : public IdListOf<core::CommandInputs, SimBoolValueCommandInput> {
+public:
+    core::Ptr<core::BoolValueCommandInput>
+    addBoolValueInput(const std::string& id, const std::string& name, bool isCheckBox,
+                      const std::string& resourceFolder, bool initialValue) override;
+};
+
+/// What the user does in a command's dialog: sets the check boxes named by id, then presses OK;
+/// or, with nothing, presses Cancel.
+using CommandDialogAnswer = std::optional<std::map<std::string, bool>>;
 
 class SimCommandDefinitions;
 
@@ -352,6 +382,11 @@ public:
     bool message_box_throws = false;
     /// Every command a click created, in order, with the handlers its events hold.
     std::vector<core::Ptr<SimCommand>> commands;
+    /// What the next command dialogs will answer, in order. A dialog shown with no answer left is
+    /// confirmed as it stands.
+    std::deque<CommandDialogAnswer> command_dialog_answers;
+    /// How many command dialogs were shown.
+    int command_dialogs_shown = 0;
 
     /// Every progress dialog made, in order.
     std::vector<core::Ptr<SimProgressDialog>> progress_dialogs;
@@ -376,8 +411,10 @@ public:
     /// Clicks the control with the id, looked for in the toolbars, then in the workspaces' panels.
     /// Throws std::invalid_argument when there is none.
     void click(const std::string& control_id);
-    /// Creates a command of the control's definition, fires its command-created event and then the
-    /// command's execute event.
+    /// Creates a command of the control's definition and fires its command-created event. A
+    /// command that was given inputs then shows its dialog, which answers from
+    /// command_dialog_answers; unless it is cancelled, the command's execute event fires. Throws
+    /// std::invalid_argument when an answer names an input the dialog does not have.
     void click(const core::Ptr<SimCommandControl>& control);
 
     core::DialogResults messageBox(const std::string& text, const std::string& title,

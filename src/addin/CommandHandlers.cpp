@@ -3,6 +3,7 @@
 #include "addin/CommandNames.h"
 #include "addin/CommandProgress.h"
 #include "addin/ExportCommand.h"
+#include "addin/ExportDialog.h"
 #include "addin/RenderCommand.h"
 #include "addin/RunningCommand.h"
 #include "convert/FusionExporter.h"
@@ -116,7 +117,8 @@ void NBExportCommandExecutedHandler::notify(const Ptr<CommandEventArgs>& eventAr
     reporting_failures(export_failure_text, [&] {
         unless_a_command_runs(export_command_name, [&] {
             if (Ptr<Document> document = document_to_run_on(eventArgs))
-                export_scene(FusionExporter::instance(), std::move(document));
+                export_scene(FusionExporter::instance(), std::move(document),
+                             chosen_export_options(eventArgs->command()));
         });
     });
 }
@@ -126,5 +128,8 @@ void RenderCommandCreatedHandler::notify(const Ptr<CommandCreatedEventArgs>& eve
 }
 
 void ExportCommandCreatedHandler::notify(const Ptr<CommandCreatedEventArgs>& eventArgs) {
-    reporting_failures(export_failure_text, [&] { attach_to_execute(eventArgs, executed_); });
+    reporting_failures(export_failure_text, [&] {
+        attach_to_execute(eventArgs, executed_);
+        add_export_options(eventArgs->command());
+    });
 }

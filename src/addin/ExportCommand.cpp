@@ -5,14 +5,24 @@
 #include "addin/DesignUnits.h"
 #include "convert/ComponentVisits.h"
 #include "convert/FusionExporter.h"
+#include "convert/FusionMaterial.h"
+#include "convert/SceneDefinitions.h"
+#include "log/Log.h"
+#include "platform/paths.h"
+#include "platform/unicode.h"
 #include "scene/DefaultRTModule.h"
+#include "scene/LightGeometry.h"
 #include "scene/QorGroup.h"
 #include "sceneapi/LightFileFactory.h"
 #include "sceneapi/qorSceneapi_oo.h"
 #include <Core/CoreAll.h>
 
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 using adsk::core::Ptr;
 
@@ -54,6 +64,60 @@ std::string file_path_for(const std::string& chosen) {
     return chosen == "-" ? "./-" : chosen;
 }
 
+// The build takes its bodies from the definitions only while they are written.
+class DefinitionsInUse {
+public:
+    DefinitionsInUse(FusionExporter& context, SceneDefinitions* definitions) : context_(context) {
+        context_.scene_definitions = definitions;
+    }
+    ~DefinitionsInUse() { context_.scene_definitions = nullptr; }
+    DefinitionsInUse(const DefinitionsInUse&) = delete;
+    DefinitionsInUse& operator=(const DefinitionsInUse&) = delete;
+
+private:
+    FusionExporter& context_;
+};
+
+/// Every texture file the tree's materials name, each once, in the order first met.
+std::vector<std::string> texture_paths(const qor::QorGroup& root) {
+    std::vector<std::string> paths;
+    std::set<std::string> met;
+    std::vector<const qor::QorGroup*> pending{&root};
+    while (!pending.empty()) {
+        const qor::QorGroup* group = pending.back();
+        pending.pop_back();
+        for (const auto& node : group->nodes())
+            if (auto* geometry = dynamic_cast<qor::LightGeometry*>(node.get()))
+                if (auto* material = dynamic_cast<FusionMaterial*>(geometry->material().get()))
+                    if (!material->texture_path().empty() &&
+                        met.insert(material->texture_path()).second)
+                        paths.push_back(material->texture_path());
+        // Children in reverse, so that they come off the stack in the order written.
+        for (auto child = group->groups().rbegin(); child != group->groups().rend(); ++child)
+            if (auto* child_group = dynamic_cast<const qor::QorGroup*>(child->get()))
+                pending.push_back(child_group);
+    }
+    return paths;
+}
+
+/// What the user is told of the texture files that were not found; nothing when all were.
+std::optional<std::string> missing_textures_text(const std::vector<std::string>& paths) {
+    std::vector<std::string> missing;
+    for (const std::string& path : paths)
+        if (!platform::is_readable_file(platform::utf8_to_utf16(path))) {
+            SCENEAPI_LOG(logging::LogLevel::Warning) << "texture file not found: " << path;
+            missing.push_back(path);
+        }
+    if (missing.empty())
+        return std::nullopt;
+    std::string text = missing.size() == 1
+                           ? "1 texture file was not found: "
+                           : std::to_string(missing.size()) + " texture files were not found: ";
+    for (size_t i = 0; i < missing.size(); ++i)
+        text += (i == 0 ? "" : ", ") + missing[i];
+    return text;
+}
+
 void emit_import_options(FusionExporter& context) {
     qor::DefaultRTModule options;
     options.set_up_vector(1);
@@ -71,7 +135,8 @@ std::string export_failure_text(const std::string& reason) {
     return "Export failed. Reason: \"" + reason + "\"";
 }
 
-void export_scene(FusionExporter& context, Ptr<adsk::core::Document> document) {
+void export_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
+                  const ExportOptions& options) {
     Ptr<adsk::core::FileDialog> dialog = context.user_interface->createFileDialog();
     dialog->filter("Nimbrel scene (*.nbs)");
     dialog->filterIndex(0);
@@ -81,9 +146,11 @@ void export_scene(FusionExporter& context, Ptr<adsk::core::Document> document) {
     if (dialog->showSave() != adsk::core::DialogOK || dialog->filename().empty())
         return;
 
+    std::optional<std::string> missing_textures;
     CommandProgress progress(context.user_interface, export_command_name, document);
     unless_cancelled(progress, export_command_name, [&] {
         progress.begin_conversion(count_component_visits(document));
+        std::vector<std::string> texture_list;
         qor::LightFileFactory factory(file_path_for(dialog->filename()));
         DiscardUnlessClosed discard_unless_closed(factory);
         context.object_layer = std::make_unique<qor::qorSceneapi_oo>(factory);
@@ -93,13 +160,29 @@ void export_scene(FusionExporter& context, Ptr<adsk::core::Document> document) {
             context.object_layer->api()->set_mode(qor::scene_mode::indented_text);
             set_unit_factors(context, document);
             emit_import_options(context);
-            std::shared_ptr<qor::QorGroup> tree = context.build_scene(document);
+            std::optional<SceneDefinitions> definitions;
+            if (options.define_repeated_parts_once)
+                definitions.emplace(*context.object_layer, document);
+            std::shared_ptr<qor::QorGroup> tree;
+            {
+                DefinitionsInUse in_use(context, definitions ? &*definitions : nullptr);
+                tree = context.build_scene(document);
+            }
+            if (definitions)
+                definitions->define_shared_materials();
             progress.begin_output("Writing", geometry_bytes(*tree));
             context.object_layer->emit(*tree);
+            if (options.check_texture_files)
+                texture_list = texture_paths(*tree);
         }
         progress.finish("Saving the file");
         // Closing explicitly reports a file that could not be written in full; the destructor
         // could only swallow that.
         factory.close();
+        missing_textures = missing_textures_text(texture_list);
     });
+    progress.hide();
+    if (missing_textures)
+        context.user_interface->messageBox(*missing_textures, export_command_name,
+                                           adsk::core::OKButtonType, adsk::core::WarningIconType);
 }

@@ -25,7 +25,8 @@ constexpr uint32_t appearance_group_flags = 0x10000;
 struct FacesOfAppearance {
     /// The first appearance met with this id; null for faces without any.
     Ptr<Appearance> appearance;
-    std::vector<Ptr<BRepFace>> faces;
+    /// Each with its index in the body's faces.
+    std::vector<std::pair<size_t, Ptr<BRepFace>>> faces;
 };
 
 // Keyed by appearance id; std::optional puts faces without appearance (nullopt) before every id,
@@ -35,15 +36,16 @@ using AppearanceMap = std::map<std::optional<std::string>, FacesOfAppearance>;
 AppearanceMap faces_by_appearance(const Ptr<adsk::fusion::BRepBody>& body,
                                   const Ptr<Appearance>& body_appearance) {
     AppearanceMap map;
+    size_t index = 0;
     for_each_face_appearance(body, body_appearance,
-                             [&map](Ptr<BRepFace> face, Ptr<Appearance> appearance) {
+                             [&](Ptr<BRepFace> face, Ptr<Appearance> appearance) {
                                  std::optional<std::string> key;
                                  if (appearance)
                                      key = appearance->id();
                                  FacesOfAppearance& entry = map[std::move(key)];
                                  if (entry.faces.empty())
                                      entry.appearance = std::move(appearance);
-                                 entry.faces.push_back(std::move(face));
+                                 entry.faces.emplace_back(index++, std::move(face));
                              });
     return map;
 }
@@ -66,9 +68,26 @@ Ptr<adsk::fusion::TriangleMesh> mesh_of(const Ptr<BRepFace>& face) {
 
 } // namespace
 
+std::shared_ptr<qor::Material> FreshBodyNodes::material_of(Ptr<Appearance> appearance) {
+    return std::make_shared<FusionMaterial>(std::move(appearance));
+}
+
+std::shared_ptr<qor::TriangleObject> FreshBodyNodes::mesh_of(size_t, const Ptr<BRepFace>& face) {
+    Ptr<adsk::fusion::TriangleMesh> mesh = ::mesh_of(face);
+    return mesh ? convert_triangle_mesh(context_, std::move(mesh)) : nullptr;
+}
+
 std::shared_ptr<qor::QorGroup> convert_body(FusionExporter& context,
                                             Ptr<adsk::fusion::BRepBody> body,
                                             Ptr<Appearance> inherited_appearance, bool visible) {
+    FreshBodyNodes source(context);
+    return convert_body(context, std::move(body), std::move(inherited_appearance), visible, source);
+}
+
+std::shared_ptr<qor::QorGroup> convert_body(FusionExporter& context,
+                                            Ptr<adsk::fusion::BRepBody> body,
+                                            Ptr<Appearance> inherited_appearance, bool visible,
+                                            BodyNodeSource& source) {
     Ptr<Appearance> body_appearance = body_level_appearance(body, std::move(inherited_appearance));
 
     const std::string name = body->name();
@@ -81,14 +100,13 @@ std::shared_ptr<qor::QorGroup> convert_body(FusionExporter& context,
         std::shared_ptr<qor::QorGroup> appearance_group = group->create_group(name);
         group->set_flags(body_with_appearances_flags);
         appearance_group->set_flags(appearance_group_flags);
-        auto material = std::make_shared<FusionMaterial>(std::move(entry.appearance));
-        for (const Ptr<BRepFace>& face : entry.faces) {
-            Ptr<adsk::fusion::TriangleMesh> mesh = mesh_of(face);
-            if (!mesh) {
+        std::shared_ptr<qor::Material> material = source.material_of(std::move(entry.appearance));
+        for (const auto& [index, face] : entry.faces) {
+            std::shared_ptr<qor::TriangleObject> node = source.mesh_of(index, face);
+            if (!node) {
                 ++context.faces_without_mesh[name];
                 continue;
             }
-            std::shared_ptr<qor::TriangleObject> node = convert_triangle_mesh(context, mesh);
             node->set_name(name);
             node->set_material(material);
             appearance_group->add_child(std::move(node));

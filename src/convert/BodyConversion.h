@@ -10,9 +10,39 @@
 class FusionExporter;
 
 namespace qor {
+class Material;
 class QorGroup;
 class TriangleObject;
 } // namespace qor
+
+/// Where a body's conversion takes the nodes of its faces from.
+class BodyNodeSource {
+public:
+    /// The material of the faces that show `appearance`, asked once per appearance group; null
+    /// stands for faces without any appearance.
+    virtual std::shared_ptr<qor::Material>
+    material_of(adsk::core::Ptr<adsk::core::Appearance> appearance) = 0;
+    /// A node of its own for the face's best display mesh (`face_index` counts the body's faces),
+    /// or null when the face has none. Its name and material are set by the caller.
+    virtual std::shared_ptr<qor::TriangleObject>
+    mesh_of(size_t face_index, const adsk::core::Ptr<adsk::fusion::BRepFace>& face) = 0;
+
+protected:
+    ~BodyNodeSource() = default;
+};
+
+/// A material made for each appearance group and each face's mesh read from the host.
+class FreshBodyNodes : public BodyNodeSource {
+public:
+    explicit FreshBodyNodes(const FusionExporter& context) : context_(context) {}
+    std::shared_ptr<qor::Material>
+    material_of(adsk::core::Ptr<adsk::core::Appearance> appearance) override;
+    std::shared_ptr<qor::TriangleObject>
+    mesh_of(size_t face_index, const adsk::core::Ptr<adsk::fusion::BRepFace>& face) override;
+
+private:
+    const FusionExporter& context_;
+};
 
 /// The body group (flags 33793, or 1024 once it holds an appearance group). A hidden body gives
 /// the empty group. Faces take their own appearance, else the body's, else `inherited_appearance`,
@@ -24,6 +54,12 @@ class TriangleObject;
 std::shared_ptr<qor::QorGroup>
 convert_body(FusionExporter& context, adsk::core::Ptr<adsk::fusion::BRepBody> body,
              adsk::core::Ptr<adsk::core::Appearance> inherited_appearance, bool visible);
+
+/// The same body group with the materials and meshes that `source` gives.
+std::shared_ptr<qor::QorGroup>
+convert_body(FusionExporter& context, adsk::core::Ptr<adsk::fusion::BRepBody> body,
+             adsk::core::Ptr<adsk::core::Appearance> inherited_appearance, bool visible,
+             BodyNodeSource& source);
 
 /// An unnamed mesh node with the host's arrays, coordinates multiplied by context.length_scale;
 /// normals, texture coordinates and the winding stay as the host gives them.

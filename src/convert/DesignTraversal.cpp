@@ -4,6 +4,7 @@
 #include "convert/DocumentDesigns.h"
 #include "convert/DocumentName.h"
 #include "convert/FusionExporter.h"
+#include "convert/SceneDefinitions.h"
 #include "log/Log.h"
 #include "scene/QorGroup.h"
 #include <Core/CoreAll.h>
@@ -44,8 +45,11 @@ std::shared_ptr<qor::QorGroup> FusionExporter::build_scene(Ptr<adsk::core::Docum
     current_states.bodies_by_name = sent_states.bodies_by_name;
     faces_without_mesh.clear();
     std::map<std::string, uint32_t> root_ordinals;
-    for (const Ptr<adsk::fusion::Design>& design : designs_of(document)) {
-        Ptr<adsk::fusion::Component> root = design->rootComponent();
+    const std::vector<Ptr<adsk::fusion::Design>> designs = designs_of(document);
+    for (size_t i = 0; i < designs.size(); ++i) {
+        if (scene_definitions)
+            scene_definitions->enter_design(i);
+        Ptr<adsk::fusion::Component> root = designs[i]->rootComponent();
         const uint32_t ordinal = root ? root_ordinals[root->name()]++ : 0;
         group->add_group(convert_component(std::move(root), nullptr, true, ordinal));
     }
@@ -116,6 +120,12 @@ FusionExporter::convert_component(Ptr<adsk::fusion::Component> component,
         current_states.bodies_by_name.insert_or_assign(name, visit.state);
         if (!visit.state->visible)
             return;
+        if (scene_definitions) {
+            for (auto& body_group :
+                 scene_definitions->body_groups(*this, visit.component, visit.inherited_appearance))
+                visit.group->add_group(std::move(body_group));
+            return;
+        }
         Ptr<adsk::fusion::BRepBodies> bodies = visit.component->bRepBodies();
         for (size_t i = 0; i < bodies->count(); ++i) {
             Ptr<adsk::fusion::BRepBody> body = bodies->item(i);

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+class SceneDefinitions;
+
 namespace qor {
 class QorGroup;
 class qorSceneapi_oo;
@@ -108,4 +110,7 @@ public:
     BuildProgress* build_progress = nullptr;
     /// Per body name, the faces of the last build that gave no mesh, drawn or calculated.
     std::map<std::string, size_t> faces_without_mesh;
+    /// Gives the bodies of the build while an export writes repeated parts once; not owned, null
+    /// when every body is converted where it is placed.
+    SceneDefinitions* scene_definitions = nullptr;
 };

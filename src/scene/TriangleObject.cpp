@@ -41,6 +41,11 @@ bool TriangleObject::validate() {
     if (is_defined()) {
         return true;
     }
+    validation_message_ = findings();
+    return !triangles_.empty();
+}
+
+std::string TriangleObject::findings() const {
     std::string message;
     if (!normals_.empty() && normals_.size() != vertices_.size()) {
         message += "Number of normals does not equal number of vertices";
@@ -52,8 +57,7 @@ bool TriangleObject::validate() {
     if (triangles_.empty()) {
         message += "No triangles defined";
     }
-    validation_message_ = std::move(message);
-    return !triangles_.empty();
+    return message;
 }
 
 void TriangleObject::write_geometry(qorSceneapi_oo& layer) {

@@ -37,6 +37,8 @@ public:
     const std::vector<float>& normals() const { return normals_; }
     /// The findings of the last validation; empty when every rule held.
     const std::string& validation_message() const { return validation_message_; }
+    /// What validating the arrays as they are now would find; empty when every rule holds.
+    std::string findings() const;
 
 private:
     /// Returns whether the mesh may be written.
