@@ -10,8 +10,15 @@ function(nimbrel_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main nimbrel_warnings)
     target_compile_definitions(${name} PRIVATE
         NIMBREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}" NIMBREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    # The user's own settings must not reach a test, nor a test's choices the user: the add-in and
+    # the programs it runs keep them in a folder of the build that no test writes unless it says.
+    if(CMAKE_CROSSCOMPILING)
+        set(settings_folder "APPDATA=Z:${PROJECT_BINARY_DIR}/test-user-settings")
+    else()
+        set(settings_folder "XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-user-settings")
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-        TEST_PREFIX "${ARG_PREFIX}" PROPERTIES ${ARG_PROPERTIES})
+        TEST_PREFIX "${ARG_PREFIX}" PROPERTIES ENVIRONMENT "${settings_folder}" ${ARG_PROPERTIES})
 endfunction()
 
 # nimbrel_add_skipped_test(NAME REASON): a test that this build cannot run, which CTest reports as

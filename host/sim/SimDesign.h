@@ -74,8 +74,13 @@ public:
     core::Ptr<SimTriangleMesh> calculated_mesh_;
     /// Every calculator made, in order.
     mutable std::vector<core::Ptr<SimTriangleMeshCalculator>> calculators;
+    /// How often the display meshes were asked for.
+    mutable int display_mesh_reads = 0;
 
-    core::Ptr<fusion::TriangleMeshList> displayMeshes() const override { return display_meshes_; }
+    core::Ptr<fusion::TriangleMeshList> displayMeshes() const override {
+        ++display_mesh_reads;
+        return display_meshes_;
+    }
     core::Ptr<fusion::TriangleMeshCalculator> createMeshCalculator() const override {
         calculators.push_back(make<SimTriangleMeshCalculator>(calculated_mesh_));
         return calculators.back();

@@ -26,6 +26,28 @@ namespace {
 
 const std::string source_dir = NIMBREL_SOURCE_DIR;
 
+/// Points the add-in's settings folder, for the programs this test runs, at a folder of its own.
+class OwnSettingsFolder {
+public:
+    OwnSettingsFolder() {
+        EXPECT_TRUE(platform::set_environment_variable(variable, folder_.path().string()));
+    }
+    ~OwnSettingsFolder() { platform::set_environment_variable(variable, before_); }
+    OwnSettingsFolder(const OwnSettingsFolder&) = delete;
+    OwnSettingsFolder& operator=(const OwnSettingsFolder&) = delete;
+
+    fs::path settings_file() const { return folder_.path() / "NimbrelFusion" / "settings.txt"; }
+
+private:
+#ifdef _WIN32
+    static constexpr const char* variable = "APPDATA";
+#else
+    static constexpr const char* variable = "XDG_CONFIG_HOME";
+#endif
+    nimbrel_test::ScratchDir folder_{"nimbrel-user-settings"};
+    std::string before_ = platform::environment_variable(variable).value_or("");
+};
+
 } // namespace
 
 TEST(FusionsimExport, SmallAssemblyMatchesGolden) {
@@ -80,6 +102,31 @@ TEST(FusionsimExport, GoldensAtOneTwoAndSixteenFormattingThreads) {
     ASSERT_TRUE(platform::set_environment_variable("NIMBREL_EXPORT_THREADS", ""));
 }
 
+// Definitions first, then the tree whose placements refer to them; the choice is the user's until
+// changed, in the next run of the add-in too.
+TEST(FusionsimExport, RepeatedPartsDefinedOnceMatchGoldenAndTheChoiceIsRemembered) {
+    OwnSettingsFolder settings;
+    nimbrel_test::ScratchDir scratch;
+    const std::string design = source_dir + "/tests/fixtures/e2e/repeated_parts.json";
+    const fs::path output = scratch.path() / "parts.nbs";
+    Finished result =
+        run(scratch, FUSIONSIM, {"export", "--option", "instancing=on", design, output.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    nimbrel_test::expect_golden("e2e/repeated_parts_instanced.nbs", read_file(output));
+
+    const fs::path again = scratch.path() / "again.nbs";
+    ASSERT_EQ(run(scratch, FUSIONSIM, {"export", design, again.string()}).status, 0);
+    EXPECT_EQ(read_file(again), read_file(output));
+
+    ASSERT_EQ(
+        run(scratch, FUSIONSIM, {"export", "--option", "instancing=off", design, again.string()})
+            .status,
+        0);
+    EXPECT_EQ(read_file(again).find("#define object"), std::string::npos);
+    EXPECT_NE(read_file(settings.settings_file()).find("define_repeated_parts_once=off"),
+              std::string::npos);
+}
+
 TEST(FusionsimExport, FailuresExitNonZeroWithAClearMessage) {
     nimbrel_test::ScratchDir scratch;
     std::ofstream(scratch.path() / "broken.json") << "{\"documents\": [";
@@ -100,9 +147,10 @@ TEST(FusionsimExport, FailuresExitNonZeroWithAClearMessage) {
          {"export", good, (scratch.path() / "no folder" / "x.nbs").string()},
          "could not open file: "},
         {"empty output name", {"export", good, ""}, "fusionsim: the output file name is empty"},
-        {"unknown command",
-         {"frobnicate", good, out},
-         "usage: fusionsim export DESIGN.json OUTPUT.nbs"},
+        {"unknown command", {"frobnicate", good, out}, "usage: fusionsim export [--option "},
+        {"unknown option", {"export", "--option", "sharper=on", good, out}, "usage: "},
+        {"option neither on nor off", {"export", "--option", "instancing=1", good, out}, "usage: "},
+        {"option without value", {"export", good, out, "--option"}, "usage: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

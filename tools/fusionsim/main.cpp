@@ -1,8 +1,10 @@
 // The command-line host: loads the add-in library into the in-memory host as the real host does,
 // starts it, and clicks its controls on the designs of design files.
 //
-//   fusionsim export DESIGN.json OUTPUT.nbs
-//       clicks the export control and answers its file dialog with OUTPUT.nbs.
+//   fusionsim export [--option NAME=on|off ...] DESIGN.json OUTPUT.nbs
+//       clicks the export control, sets the named check boxes of its dialog (instancing,
+//       check_textures; the others stay as the user last left them) and presses OK, and answers
+//       its file dialog with OUTPUT.nbs.
 //   fusionsim render [--tree] [--stop-renderers] DESIGN.json [DESIGN2.json ...]
 //       clicks the render control once per file, in one session: each later file is the same
 //       document after an edit. After each click it prints one line per transfer the renderer
@@ -25,6 +27,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -35,8 +38,21 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: fusionsim export DESIGN.json OUTPUT.nbs\n"
+    "usage: fusionsim export [--option instancing|check_textures=on|off ...] DESIGN.json "
+    "OUTPUT.nbs\n"
     "       fusionsim render [--tree] [--stop-renderers] DESIGN.json [DESIGN2.json ...]\n";
+
+/// The export dialog's check boxes by the names of --option.
+const std::map<std::string, std::string> export_option_inputs = {
+    {"instancing", "define_repeated_parts_once"},
+    {"check_textures", "check_texture_files"},
+};
+
+struct ExportOptions {
+    /// By check box id.
+    std::map<std::string, bool> dialog_choices;
+    std::string design_file, output;
+};
 
 struct RenderOptions {
     bool tree = false;
@@ -70,7 +86,8 @@ bool cancelled(const adsk::sim::SimUserInterface& ui) {
     return !ui.progress_dialogs.empty() && ui.progress_dialogs.back()->wasCancelled();
 }
 
-int export_command(const std::string& design_file, const std::string& output) {
+int export_command(const ExportOptions& options) {
+    const std::string& output = options.output;
     // The file dialog takes an empty name for a cancel, so the export would write nothing.
     if (output.empty()) {
         std::cerr << "fusionsim: the output file name is empty\n" << usage;
@@ -80,7 +97,8 @@ int export_command(const std::string& design_file, const std::string& output) {
     AddinHost host(FUSIONSIM_ADDIN_LIBRARY);
     auto& ui = *host.application().user_interface_;
     ui.progress_presenter = &progress;
-    auto document = open_design(host.application(), design_file);
+    auto document = open_design(host.application(), options.design_file);
+    ui.command_dialog_answers.push_back(options.dialog_choices);
     ui.file_dialog_answers.push_back(output);
 
     const ExportSummary summary = summarize_export(*document);
@@ -92,11 +110,14 @@ int export_command(const std::string& design_file, const std::string& output) {
         return 1;
     }
 
-    // The add-in reports its failures in message boxes, as inside the host.
-    const auto& message_boxes = host.application().user_interface_->message_boxes;
-    for (const auto& box : message_boxes)
+    // The add-in reports its failures in message boxes, as inside the host; a warning leaves the
+    // export standing.
+    bool failed = false;
+    for (const auto& box : host.application().user_interface_->message_boxes) {
         std::cerr << "fusionsim: message box: " << box.text << "\n";
-    if (!message_boxes.empty())
+        failed = failed || box.icon != adsk::core::WarningIconType;
+    }
+    if (failed)
         return 1;
 
     std::error_code error;
@@ -212,6 +233,26 @@ int render_command(const RenderOptions& options) {
     return failed_clicks == 0 && stopped ? 0 : 1;
 }
 
+/// The export command's options and files; nullopt when they do not make a command.
+std::optional<ExportOptions> export_options(std::vector<std::string> arguments) {
+    ExportOptions options;
+    while (arguments.size() >= 2 && arguments[0] == "--option") {
+        const std::string& option = arguments[1];
+        const size_t equals = option.find('=');
+        const auto input = export_option_inputs.find(option.substr(0, equals));
+        const std::string value = equals == std::string::npos ? "" : option.substr(equals + 1);
+        if (input == export_option_inputs.end() || (value != "on" && value != "off"))
+            return std::nullopt;
+        options.dialog_choices[input->second] = value == "on";
+        arguments.erase(arguments.begin(), arguments.begin() + 2);
+    }
+    if (arguments.size() != 2)
+        return std::nullopt;
+    options.design_file = arguments[0];
+    options.output = arguments[1];
+    return options;
+}
+
 /// The render command's options and files; nullopt when they do not make a command.
 std::optional<RenderOptions> render_options(const std::vector<std::string>& arguments) {
     RenderOptions options;
@@ -238,16 +279,18 @@ int main(int argc, char** argv) {
         std::cout << usage;
         return 0;
     }
+    const std::vector<std::string> arguments(argv + std::min(argc, 2), argv + argc);
+    const std::optional<ExportOptions> exported =
+        command == "export" ? export_options(arguments) : std::nullopt;
     const std::optional<RenderOptions> render =
-        command == "render" ? render_options(std::vector<std::string>(argv + 2, argv + argc))
-                            : std::nullopt;
-    if (!((command == "export" && argc == 4) || render)) {
+        command == "render" ? render_options(arguments) : std::nullopt;
+    if (!exported && !render) {
         std::cerr << usage;
         return 2;
     }
     try {
         if (command == "export")
-            return export_command(argv[2], argv[3]);
+            return export_command(*exported);
         return render_command(*render);
     } catch (const adsk::sim::DesignFileError& error) {
         std::cerr << "fusionsim: " << error.what() << "\n";
