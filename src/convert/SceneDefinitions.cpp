@@ -48,21 +48,27 @@ public:
         auto found = definitions_.definitions_.find(key);
         if (found == definitions_.definitions_.end()) {
             std::shared_ptr<qor::TriangleObject> mesh = FreshBodyNodes::mesh_of(face_index, face);
-            // What validation would report belongs to every placement, so such a mesh is
-            // read and written in full each time.
-            if (mesh && !mesh->findings().empty())
-                return mesh;
-            if (mesh) {
+            // What validation reports belongs to every placement, so such a mesh stays undefined
+            // and each placement writes it in full.
+            if (mesh && mesh->findings().empty()) {
                 mesh->set_name(body_name_);
                 mesh->define(definitions_.layer_);
             }
             found = definitions_.definitions_.emplace(key, std::move(mesh)).first;
         }
-        if (!found->second)
+        const std::shared_ptr<qor::TriangleObject>& mesh = found->second;
+        if (!mesh)
             return nullptr;
-        auto instance = std::make_shared<qor::TriangleObject>("");
-        instance->mark_defined(found->second->id());
-        return instance;
+        auto placed = std::make_shared<qor::TriangleObject>("");
+        if (mesh->is_defined()) {
+            placed->mark_defined(mesh->id());
+        } else {
+            placed->set_vertices(mesh->vertices().data(), mesh->vertices().size());
+            placed->set_triangles(mesh->triangles().data(), mesh->triangles().size());
+            placed->set_uvs(mesh->uvs().data(), mesh->uvs().size());
+            placed->set_normals(mesh->normals().data(), mesh->normals().size());
+        }
+        return placed;
     }
 
 private:

@@ -30,8 +30,8 @@ class qorSceneapi_oo;
 /// appearance gives one material. A component visited as visible more than once has the display
 /// mesh of each face read once, on its first visit, and written at once as an object definition;
 /// the objects of all its visits refer to the definitions, each visit with the materials of the
-/// appearance it inherits. Faces whose mesh would be written with an error directive are written
-/// in full at every visit instead, directive and all.
+/// appearance it inherits. A mesh that validation finds fault with is written in full at every
+/// visit instead, error directive and all.
 class SceneDefinitions {
 public:
     /// Definitions are written through `layer`, which must outlive this object.
@@ -72,7 +72,8 @@ private:
     /// In the order made.
     std::vector<std::shared_ptr<FusionMaterial>> material_order_;
     std::map<const qor::Material*, size_t> material_uses_;
-    /// The defined mesh of each face read; null for a face without one.
+    /// The mesh of each face read, defined unless validation finds fault with it; null for a face
+    /// without one.
     std::map<FaceKey, std::shared_ptr<qor::TriangleObject>> definitions_;
     /// The body groups of the visits of a repeated component, by the appearance it inherits.
     std::map<std::tuple<size_t, std::string, AppearanceKey>,

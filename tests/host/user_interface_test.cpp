@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,50 @@ protected:
     Ptr<core::UserInterface> ui = core::Application::get()->userInterface();
     std::vector<std::string> log;
 };
+
+// Adds a check box to every command created, so that the host shows its dialog first.
+struct DialogAttacher : CreatedAttacher {
+    using CreatedAttacher::CreatedAttacher;
+    void notify(const Ptr<core::CommandCreatedEventArgs>& args) override {
+        CreatedAttacher::notify(args);
+        added = args->command()->commandInputs()->addBoolValueInput("fast", "Fast", true, "", true);
+        duplicate = args->command()->commandInputs()->addBoolValueInput("fast", "Again", true);
+    }
+    Ptr<core::BoolValueCommandInput> added, duplicate;
+};
+
+TEST_F(UserInterfaceTest, ACommandWithInputsRunsWhenItsDialogIsConfirmed) {
+    auto definition = define("myCommand");
+    DialogAttacher created(log);
+    ASSERT_TRUE(definition->commandCreated()->add(&created));
+    ASSERT_TRUE(qat_controls()->addCommand(definition));
+    auto& sim_ui = *app->user_interface_;
+
+    sim_ui.click("myCommand"); // no answer: confirmed as shown
+    ASSERT_TRUE(created.added);
+    EXPECT_FALSE(created.duplicate) << "ids are unique among a command's inputs";
+    Ptr<core::CommandInputs> inputs = created.execute.args->command()->commandInputs();
+    ASSERT_EQ(inputs->count(), 1u);
+    Ptr<core::BoolValueCommandInput> fast = inputs->itemById("fast");
+    ASSERT_TRUE(fast);
+    EXPECT_TRUE(fast->value());
+    EXPECT_EQ(fast->name(), "Fast");
+    EXPECT_TRUE(fast->isCheckBox());
+
+    sim_ui.command_dialog_answers.push_back(std::map<std::string, bool>{{"fast", false}});
+    sim_ui.click("myCommand");
+    EXPECT_FALSE(
+        Ptr<core::BoolValueCommandInput>(created.execute.args->command()->commandInputs()->item(0))
+            ->value());
+
+    sim_ui.command_dialog_answers.push_back(std::nullopt);
+    sim_ui.click("myCommand");
+    sim_ui.command_dialog_answers.push_back(std::map<std::string, bool>{{"slow", true}});
+    EXPECT_THROW(sim_ui.click("myCommand"), std::invalid_argument);
+    EXPECT_EQ(log, (std::vector<std::string>{"created", "execute", "created", "execute", "created",
+                                             "created"}));
+    EXPECT_EQ(sim_ui.command_dialogs_shown, 4);
+}
 
 TEST_F(UserInterfaceTest, ClickFiresCreatedThenExecuteWithTheCommand) {
     auto definition = define("myCommand");
