@@ -1,10 +1,10 @@
 // The export command's dialog inside the host: its check boxes show the user's last choices, and
 // those choices outlive a stop and a start of the add-in.
 #include "addin/AddinLifecycle.h"
-#include "platform/environment.h"
 #include "sim/SimApplication.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
+#include "support/user_settings_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,17 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* export_control = "nimBrel7ExportCommandOnPanelCPP";
-#ifdef _WIN32
-constexpr const char* settings_variable = "APPDATA";
-#else
-constexpr const char* settings_variable = "XDG_CONFIG_HOME";
-#endif
 
 class ExportDialog : public ::testing::Test {
 protected:
     ExportDialog() {
-        EXPECT_TRUE(
-            platform::set_environment_variable(settings_variable, settings.path().string()));
         auto document = application->add_document("Bench");
         auto design = document->add_design(adsk::fusion::MillimeterDistanceUnits, "Bench");
         auto part = design->add_component("Leg", 1, 1);
@@ -43,10 +36,7 @@ protected:
         application->active_document_ = document;
         EXPECT_TRUE(start_addin());
     }
-    ~ExportDialog() override {
-        stop_addin();
-        platform::set_environment_variable(settings_variable, before);
-    }
+    ~ExportDialog() override { stop_addin(); }
 
     /// Clicks the export control; the dialog answers with `answer` and the file dialog with the
     /// returned file.
@@ -68,8 +58,7 @@ protected:
 
     adsk::sim::SimUserInterface& ui() { return *application->user_interface_; }
 
-    nimbrel_test::ScratchDir settings{"nimbrel-user-settings"};
-    const std::string before = platform::environment_variable(settings_variable).value_or("");
+    nimbrel_test::OwnUserSettingsFolder settings;
     adsk::sim::InstalledApplication application;
     nimbrel_test::ScratchDir scratch;
     int clicks = 0;
@@ -92,9 +81,8 @@ TEST_F(ExportDialog, TheChoicesShowAgainAfterAStopAndAStart) {
 }
 
 TEST_F(ExportDialog, ADamagedSettingsFileLeavesBothOff) {
-    fs::create_directories(settings.path() / "NimbrelFusion");
-    std::ofstream(settings.path() / "NimbrelFusion" / "settings.txt")
-        << "define_repeated_parts_once=perhaps\n";
+    fs::create_directories(settings.settings_file().parent_path());
+    std::ofstream(settings.settings_file()) << "define_repeated_parts_once=perhaps\n";
     const fs::path file = click(std::map<std::string, bool>{});
     EXPECT_EQ(check_boxes(),
               (Boxes{{"Define repeated parts once", false}, {"Check texture files", false}}));

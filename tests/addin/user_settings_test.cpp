@@ -2,10 +2,10 @@
 // choices, never the command. Its own executable, as the log file is opened once per process.
 #include "addin/UserSettings.h"
 #include "log/Output2FILE.h"
-#include "platform/environment.h"
 #include "platform/paths.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
+#include "support/user_settings_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -102,17 +102,9 @@ TEST_F(UserSettingsTest, AFileThatCannotBeReadOrWrittenCostsOnlyTheChoices) {
 }
 
 TEST_F(UserSettingsTest, TheFileLivesInTheFolderTheEnvironmentNamesForSettings) {
-#ifdef _WIN32
-    const char* variable = "APPDATA";
-#else
-    const char* variable = "XDG_CONFIG_HOME";
-#endif
-    const std::string before = platform::environment_variable(variable).value_or("");
-    ASSERT_TRUE(platform::set_environment_variable(variable, scratch_.path().string()));
-    const std::wstring file = UserSettings::default_file();
-    platform::set_environment_variable(variable, before);
-    EXPECT_EQ(file,
-              platform::join_path(platform::join_path(scratch_.path().wstring(), L"NimbrelFusion"),
+    nimbrel_test::OwnUserSettingsFolder folder;
+    EXPECT_EQ(UserSettings::default_file(),
+              platform::join_path(platform::join_path(folder.path().wstring(), L"NimbrelFusion"),
                                   L"settings.txt"));
 }
 

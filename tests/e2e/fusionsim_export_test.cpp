@@ -7,6 +7,7 @@
 #include "support/golden.h"
 #include "support/scratch_dir.h"
 #include "support/small_file_system.h"
+#include "support/user_settings_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,28 +26,6 @@ using nimbrel_test::run;
 namespace {
 
 const std::string source_dir = NIMBREL_SOURCE_DIR;
-
-/// Points the add-in's settings folder, for the programs this test runs, at a folder of its own.
-class OwnSettingsFolder {
-public:
-    OwnSettingsFolder() {
-        EXPECT_TRUE(platform::set_environment_variable(variable, folder_.path().string()));
-    }
-    ~OwnSettingsFolder() { platform::set_environment_variable(variable, before_); }
-    OwnSettingsFolder(const OwnSettingsFolder&) = delete;
-    OwnSettingsFolder& operator=(const OwnSettingsFolder&) = delete;
-
-    fs::path settings_file() const { return folder_.path() / "NimbrelFusion" / "settings.txt"; }
-
-private:
-#ifdef _WIN32
-    static constexpr const char* variable = "APPDATA";
-#else
-    static constexpr const char* variable = "XDG_CONFIG_HOME";
-#endif
-    nimbrel_test::ScratchDir folder_{"nimbrel-user-settings"};
-    std::string before_ = platform::environment_variable(variable).value_or("");
-};
 
 } // namespace
 
@@ -105,7 +84,7 @@ TEST(FusionsimExport, GoldensAtOneTwoAndSixteenFormattingThreads) {
 // Definitions first, then the tree whose placements refer to them; the choice is the user's until
 // changed, in the next run of the add-in too.
 TEST(FusionsimExport, RepeatedPartsDefinedOnceMatchGoldenAndTheChoiceIsRemembered) {
-    OwnSettingsFolder settings;
+    nimbrel_test::OwnUserSettingsFolder settings;
     nimbrel_test::ScratchDir scratch;
     const std::string design = source_dir + "/tests/fixtures/e2e/repeated_parts.json";
     const fs::path output = scratch.path() / "parts.nbs";
