@@ -1,6 +1,6 @@
-// Repeated parts defined once: the renderer, resolving the definitions, reads the same scene as
-// from the export written in full, while the host is asked for each face's mesh once.
-#include "ExpandedScene.h"
+// Repeated parts defined once: the stand-in renderer, resolving the definitions, holds the same
+// scene as from the export written in full, while the host is asked for each face's mesh once.
+#include "HeldModel.h"
 #include "addin/ExportCommand.h"
 #include "convert/FusionExporter.h"
 #include "sim/SimApplication.h"
@@ -24,6 +24,15 @@ using adsk::sim::SimFace;
 namespace {
 
 namespace fs = std::filesystem;
+
+/// The error directives of a scene file, in order.
+std::string error_directives(const std::string& scene_file) {
+    std::string errors;
+    for (size_t at = scene_file.find("#error"); at != std::string::npos;
+         at = scene_file.find("#error", at + 1))
+        errors += scene_file.substr(at, scene_file.find('\n', at) - at) + "\n";
+    return errors;
+}
 
 class Instancing : public ::testing::Test {
 public:
@@ -152,7 +161,8 @@ TEST_F(Instancing, ResolvedDefinitionsReadAsTheSceneWrittenInFull) {
         const std::string full = export_file("full.nbs", false);
         forget_mesh_reads();
         const std::string instanced = export_file("instanced.nbs", true);
-        EXPECT_EQ(livestub::expanded_scene(instanced), livestub::expanded_scene(full));
+        EXPECT_EQ(livestub::dump_of_scene_file(instanced), livestub::dump_of_scene_file(full));
+        EXPECT_EQ(error_directives(instanced), error_directives(full));
         EXPECT_NE(instanced.find("#define object"), std::string::npos);
         EXPECT_LT(instanced.size(), full.size());
         for (int reads : mesh_reads())

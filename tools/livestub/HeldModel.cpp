@@ -122,6 +122,12 @@ std::string HeldModel::dump() const {
     return out;
 }
 
+std::string dump_of_scene_file(std::string_view scene_file) {
+    HeldModel model(MergeRule::same_place);
+    model.apply(summarize_stream(scene_file));
+    return model.dump();
+}
+
 std::optional<std::string> model_set_dump(std::string_view dump, std::string_view name) {
     const std::string header = "modelset " + quoted(name) + "\n";
     size_t at = 0;

@@ -64,6 +64,12 @@ private:
     std::map<std::string, ModelSet> model_sets_;
 };
 
+/// The dump of what a renderer holds once it has read `scene_file` alone, from a fresh start. The
+/// reader places each object definition's geometry in the objects that refer to it by id, and
+/// each material definition in the objects that name it, so that a file written with definitions
+/// dumps as the same file written in full.
+std::string dump_of_scene_file(std::string_view scene_file);
+
 /// The lines below `modelset "NAME"` in a dump; nothing when it holds no such model set.
 std::optional<std::string> model_set_dump(std::string_view dump, std::string_view name);
 

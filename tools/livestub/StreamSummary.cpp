@@ -18,7 +18,8 @@ struct Token {
     std::string value;
     /// For arrays: the number of items, that is numbers of a text array or words of a binary one.
     uint64_t items = 0;
-    /// For arrays: of their bytes as written.
+    /// For arrays: of their items (and binary blocks) in order, whatever the spaces and line
+    /// breaks between them, so that an array reads the same at any indentation.
     uint64_t digest = 0;
     /// For "#error" and "#print": the message, which is written without quoting.
     std::string message;
@@ -142,7 +143,7 @@ private:
     /// A binary block is skipped by its count, since its bytes may look like anything.
     Token read_array() {
         Token token{Token::array, "["};
-        const size_t start = at_;
+        token.digest = fnv_offset;
         ++at_;
         while (at_ < in_.size()) {
             while (at_ < in_.size() && std::strchr(" \t\r\n,", in_[at_]))
@@ -158,7 +159,9 @@ private:
                 uint32_t count = 0;
                 std::memcpy(&count, in_.data() + at_ + 4, 4);
                 uint64_t size = uint64_t(count) * (kind == 'r' ? 8 : 4);
-                at_ = size_t(std::min<uint64_t>(in_.size(), at_ + 8 + size));
+                const size_t end = size_t(std::min<uint64_t>(in_.size(), at_ + 8 + size));
+                token.digest = fnv1a(token.digest, in_.substr(at_, end - at_));
+                at_ = end;
                 token.items += count;
                 continue;
             }
@@ -173,8 +176,8 @@ private:
                     ++at_;
             }
             ++token.items;
+            token.digest = fnv1a(fnv1a(token.digest, in_.substr(start, at_ - start)), ",");
         }
-        token.digest = fnv1a(fnv_offset, in_.substr(start, at_ - start));
         return token;
     }
 
@@ -261,6 +264,8 @@ public:
 private:
     struct Block {
         std::string keyword;
+        /// The object whose geometry refers to a definition by its id.
+        Node* instance_of = nullptr;
         Node* node = nullptr;
         /// The material this block and the shaders in it describe.
         ReceivedMaterial* material = nullptr;
@@ -291,6 +296,8 @@ private:
         std::string name =
             at + 1 < line.size() && line[at + 1].kind == Token::text ? line[at + 1].value : "";
         Block block{keyword};
+        if (keyword == "geometry" && name == "instance")
+            block.instance_of = innermost_node();
         if (keyword == "material") {
             Node* object = innermost_node();
             if (object && !open_.empty() && open_.back().node == object) {
@@ -338,6 +345,18 @@ private:
                 up_vector_ = join(line, 1);
             if (first.kind == Token::text && line.size() > 1 && first.value == "meter_scale")
                 meter_scale_ = join(line, 1);
+        } else if (block.node && block.node->kind == "define object" && first.kind == Token::word &&
+                   first.value == "id" && line.size() > 1) {
+            defined_objects_[line[1].value] = block.node;
+        } else if (block.instance_of && first.kind == Token::text && first.value == "id" &&
+                   line.size() > 1) {
+            // The renderer places the definition's geometry; the object keeps its own material.
+            if (auto defined = defined_objects_.find(line[1].value);
+                defined != defined_objects_.end()) {
+                block.instance_of->vertices = defined->second->vertices;
+                block.instance_of->triangles = defined->second->triangles;
+                block.instance_of->arrays_digest = defined->second->arrays_digest;
+            }
         } else if (block.node && first.kind == Token::word && first.value == "transform") {
             block.node->transform = join(line, 1);
         } else if (block.node && first.kind == Token::word && first.value == "material" &&
@@ -388,6 +407,8 @@ private:
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<Block> open_;
     std::map<std::string, ReceivedMaterial> definitions_;
+    /// The object definitions by the id they were given.
+    std::map<std::string, const Node*> defined_objects_;
     std::string up_vector_;
     std::string meter_scale_;
 };
