@@ -21,10 +21,11 @@ std::string client_identification(int64_t process_id);
 /// empty scene, starting one when none qualifies, and sends the client identification, the import
 /// options, the active camera and the document's tree. Components unchanged since the last
 /// confirmed transfer to that renderer's model set are sent without their bodies. A failed
-/// connection, and a transfer the renderer did not confirm, is shown in a message box and leaves
-/// the confirmed states as they were; other failures leave as exceptions (the host's error for a
-/// missing object). The steps show in the host's progress dialog, whose cancel ends the command
-/// quietly, with the connection closed and nothing counted as sent. Tests hand in fake services.
+/// connection is shown in a message box and leaves the confirmed states as they were; a transfer
+/// the renderer did not confirm is shown too, and it, like any other end once connected (a cancel
+/// in the host's progress dialog, which ends the command quietly, or the host's error for a
+/// missing object, which leaves as an exception), drops what that renderer's model set was
+/// confirmed to hold, so the next click sends everything. Tests hand in fake services.
 void render_scene(FusionExporter& context, adsk::core::Ptr<adsk::core::Document> document,
                   qor::LiveLinkServices& services = qor::installed_live_link());
 
