@@ -120,7 +120,7 @@ std::optional<std::string> missing_textures_text(const std::vector<std::string>&
 
 void emit_import_options(FusionExporter& context) {
     qor::DefaultRTModule options;
-    options.set_up_vector(1);
+    options.set_up_vector(qor::up_vector::y_up);
     options.set_meter_scale(context.unit_scale);
     options.set_adjust_camera(true);
     options.set_center_geometry(true);

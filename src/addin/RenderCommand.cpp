@@ -37,6 +37,9 @@ int up_axis_code(FusionExporter& context) {
 
 void emit_import_options(FusionExporter& context, bool renderer_holds_model_set, int up_axis) {
     qor::DefaultRTModule options;
+    // The renderer numbers the up axes as the host does, counting from one.
+    static_assert(qor::up_vector::y_up == adsk::core::YUpModelingOrientation + 1 &&
+                  qor::up_vector::z_up == adsk::core::ZUpModelingOrientation + 1);
     options.set_up_vector(up_axis + 1);
     options.set_meter_scale(context.unit_scale);
     // A renderer that already shows the design keeps the view and lighting the user set up there.

@@ -3,6 +3,7 @@
 #include "convert/FaceAppearance.h"
 #include "convert/FusionExporter.h"
 #include "convert/FusionMaterial.h"
+#include "convert/GroupFlags.h"
 #include "scene/QorGroup.h"
 #include "scene/TriangleObject.h"
 #include <Fusion/FusionAll.h>
@@ -17,10 +18,6 @@ using adsk::core::Ptr;
 using adsk::fusion::BRepFace;
 
 namespace {
-
-constexpr uint32_t body_group_flags = 0x8401;
-constexpr uint32_t body_with_appearances_flags = 0x400;
-constexpr uint32_t appearance_group_flags = 0x10000;
 
 struct FacesOfAppearance {
     /// The first appearance met with this id; null for faces without any.
@@ -92,14 +89,14 @@ std::shared_ptr<qor::QorGroup> convert_body(FusionExporter& context,
 
     const std::string name = body->name();
     auto group = std::make_shared<qor::QorGroup>(name);
-    group->set_flags(body_group_flags);
+    group->set_flags(group_flags::new_body);
     if (!visible)
         return group;
 
     for (auto& [id, entry] : faces_by_appearance(body, body_appearance)) {
         std::shared_ptr<qor::QorGroup> appearance_group = group->create_group(name);
-        group->set_flags(body_with_appearances_flags);
-        appearance_group->set_flags(appearance_group_flags);
+        group->set_flags(group_flags::body_with_appearances);
+        appearance_group->set_flags(group_flags::appearance);
         std::shared_ptr<qor::Material> material = source.material_of(std::move(entry.appearance));
         for (const auto& [index, face] : entry.faces) {
             std::shared_ptr<qor::TriangleObject> node = source.mesh_of(index, face);

@@ -44,13 +44,13 @@ private:
     const FusionExporter& context_;
 };
 
-/// The body group (flags 33793, or 1024 once it holds an appearance group). A hidden body gives
-/// the empty group. Faces take their own appearance, else the body's, else `inherited_appearance`,
-/// else their material's; faces left with none form one group ahead of all others, with the
-/// material of no appearance. Each face gives its best display mesh, or, when the host has drawn
-/// none, a mesh calculated at normal quality; a face that gives neither is counted in
-/// context.faces_without_mesh.
-/// Appearance groups (flags 65536) come in byte order of the appearance id.
+/// The body group (`group_flags::new_body`, or `body_with_appearances` once it holds an
+/// appearance group). A hidden body gives the empty group. Faces take their own appearance, else
+/// the body's, else `inherited_appearance`, else their material's; faces left with none form one
+/// group ahead of all others, with the material of no appearance. Each face gives its best display
+/// mesh, or, when the host has drawn none, a mesh calculated at normal quality; a face that gives
+/// neither is counted in context.faces_without_mesh.
+/// Appearance groups (`group_flags::appearance`) come in byte order of the appearance id.
 std::shared_ptr<qor::QorGroup>
 convert_body(FusionExporter& context, adsk::core::Ptr<adsk::fusion::BRepBody> body,
              adsk::core::Ptr<adsk::core::Appearance> inherited_appearance, bool visible);

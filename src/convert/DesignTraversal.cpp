@@ -4,6 +4,7 @@
 #include "convert/DocumentDesigns.h"
 #include "convert/DocumentName.h"
 #include "convert/FusionExporter.h"
+#include "convert/GroupFlags.h"
 #include "convert/SceneDefinitions.h"
 #include "log/Log.h"
 #include "scene/QorGroup.h"
@@ -18,9 +19,6 @@
 using adsk::core::Ptr;
 
 namespace {
-
-constexpr uint32_t changed_component_flags = 0x8001;
-constexpr uint32_t unchanged_component_flags = 1;
 
 // Column by column, as the scene stores transforms; the translation scaled into design units.
 std::array<double, 16> scene_transform(const Ptr<adsk::core::Matrix3D>& matrix,
@@ -114,7 +112,8 @@ FusionExporter::convert_component(Ptr<adsk::fusion::Component> component,
         const bool unchanged = visit.same_at_place &&
                                by_name != current_states.bodies_by_name.end() &&
                                !differ(by_name->second, visit.state);
-        visit.group->set_flags(unchanged ? unchanged_component_flags : changed_component_flags);
+        visit.group->set_flags(unchanged ? group_flags::unchanged_component
+                                         : group_flags::changed_component);
         if (unchanged)
             return;
         current_states.bodies_by_name.insert_or_assign(name, visit.state);
@@ -144,7 +143,7 @@ FusionExporter::convert_component(Ptr<adsk::fusion::Component> component,
         if (parent)
             entered_ordinal = parent->child_ordinals[name]++;
         auto group = std::make_shared<qor::QorGroup>(name);
-        group->set_flags(unchanged_component_flags);
+        group->set_flags(group_flags::unchanged_component);
 
         auto [known, first_visit] =
             states.try_emplace({name, material_digest(appearance), entered_visible});

@@ -8,6 +8,13 @@
 
 namespace qor {
 
+/// The renderer's codes for the axis that points up in what it imports.
+namespace up_vector {
+constexpr int32_t unset = 0;
+constexpr int32_t y_up = 1;
+constexpr int32_t z_up = 2;
+} // namespace up_vector
+
 /// The "qorrtopt.so" module.
 class DefaultRTModule final : public LightModule {
 public:
@@ -16,6 +23,7 @@ public:
 
     void write_options(qorSceneapi_oo& layer) override;
 
+    /// An `up_vector` code.
     void set_up_vector(int32_t up_vector);
     void set_meter_scale(float meter_scale);
     void set_adjust_camera(bool adjust_camera);
@@ -30,7 +38,7 @@ private:
     bool import_mode_ = true;
     bool merge_groups_ = true;
     bool merge_objects_ = true;
-    int32_t up_vector_ = 0;
+    int32_t up_vector_ = up_vector::unset;
     float meter_scale_ = 1.0f;
     bool keep_original_ = false;
     bool center_geometry_ = true;

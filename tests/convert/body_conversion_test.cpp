@@ -2,6 +2,7 @@
 
 #include "convert/FusionExporter.h"
 #include "convert/FusionMaterial.h"
+#include "group_flag_names.h"
 #include "scene/QorGroup.h"
 #include "scene/TriangleObject.h"
 #include "sim/SimDesign.h"
@@ -66,11 +67,11 @@ std::vector<std::pair<std::string, std::vector<float>>> layout(const qor::QorGro
 TEST_F(BodyConversion, HiddenBodyOrBodyWithoutFacesIsAnEmptyGroup) {
     auto hidden = convert(nullptr, false);
     EXPECT_EQ(hidden->name(), "Bracket");
-    EXPECT_EQ(hidden->flags(), 33793u);
+    EXPECT_EQ(nimbrel_test::flags_name(hidden->flags()), "empty body");
     EXPECT_TRUE(hidden->groups().empty());
 
     auto empty = convert();
-    EXPECT_EQ(empty->flags(), 33793u);
+    EXPECT_EQ(nimbrel_test::flags_name(empty->flags()), "empty body");
     EXPECT_TRUE(empty->groups().empty());
 
     body->add_face(appearance("A"));
@@ -85,12 +86,12 @@ TEST_F(BodyConversion, FacesGroupByAppearanceInByteOrderOfTheId) {
     add_mesh(body->add_face(appearance("A")), 4);
     auto group = convert(appearance("inherited, but the body has its own"));
 
-    EXPECT_EQ(group->flags(), 1024u);
+    EXPECT_EQ(nimbrel_test::flags_name(group->flags()), "body");
     using Layout = decltype(layout(*group));
     EXPECT_EQ(layout(*group), (Layout{{"Look A", {4}}, {"Look AB", {2}}, {"Look B", {1, 3}}}));
     for (size_t i = 0; i < group->groups().size(); ++i) {
         EXPECT_EQ(group_at(*group, i).name(), "Bracket");
-        EXPECT_EQ(group_at(*group, i).flags(), 65536u);
+        EXPECT_EQ(nimbrel_test::flags_name(group_at(*group, i).flags()), "appearance");
     }
     // One material per appearance group, shared by its meshes.
     const qor::QorGroup& b = group_at(*group, 2);

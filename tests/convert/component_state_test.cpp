@@ -1,6 +1,7 @@
 // Change detection: what a component's state records and when two states differ.
 #include "convert/ComponentState.h"
 #include "convert/FusionExporter.h"
+#include "group_flag_names.h"
 #include "scene/QorGroup.h"
 #include "sim/SimDesign.h"
 
@@ -162,7 +163,7 @@ TEST(ComponentState, NamesThatDifferInCaseOrAccentsAreTrackedApart) {
     for (const auto& group : tree->groups())
         for (const auto& child : dynamic_cast<const qor::QorGroup&>(*group).groups()) {
             const auto& placed = dynamic_cast<const qor::QorGroup&>(*child);
-            if (placed.flags() == 32769)
+            if (placed.flags() == group_flags::changed_component)
                 changed.push_back(placed.name());
         }
     EXPECT_EQ(changed, std::vector<std::string>{"bolt"});

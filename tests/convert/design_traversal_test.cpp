@@ -1,5 +1,6 @@
 #include "convert/DocumentName.h"
 #include "convert/FusionExporter.h"
+#include "group_flag_names.h"
 #include "scene/QorGroup.h"
 #include "scene/TriangleObject.h"
 #include "sim/SimDesign.h"
@@ -38,9 +39,11 @@ TEST(CleanDocumentName, CutsOnlyAVersionSuffix) {
 
 namespace {
 
-// Walks a built tree into one line per group: depth, name, flags and the translation if any.
+// Walks a built tree into one line per group: depth, name, what its flags mean and the
+// translation if any.
 void outline(const qor::QorGroup& group, int depth, std::string& out) {
-    out += std::string(depth * 2, ' ') + group.name() + " " + std::to_string(group.flags());
+    out +=
+        std::string(depth * 2, ' ') + group.name() + ", " + nimbrel_test::flags_name(group.flags());
     if (group.has_transform()) {
         char text[64];
         std::snprintf(text, sizeof text, " at %g %g %g", group.matrix()[12], group.matrix()[13],
@@ -89,15 +92,15 @@ protected:
 } // namespace
 
 TEST_F(Traversal, FirstPassSendsEveryComponentWithItsBodies) {
-    EXPECT_EQ(build(), "Bench 0\n"
-                       "  Assembly 32769\n"
-                       "    Bracket 32769 at 0 0 0\n"
-                       "      Plate 1024\n"
-                       "        Plate 65536\n"
-                       "    Bracket 32769 at 10 20 30\n"
-                       "      Plate 1024\n"
-                       "        Plate 65536\n"
-                       "    Spare 32769 at 0 0 0\n");
+    EXPECT_EQ(build(), "Bench, no flags\n"
+                       "  Assembly, changed\n"
+                       "    Bracket, changed at 0 0 0\n"
+                       "      Plate, body\n"
+                       "        Plate, appearance\n"
+                       "    Bracket, changed at 10 20 30\n"
+                       "      Plate, body\n"
+                       "        Plate, appearance\n"
+                       "    Spare, changed at 0 0 0\n");
     EXPECT_EQ(context.sent_states.size(), 4u) << "one state per placement";
     EXPECT_NE(context.sent_states.find_path({{"Assembly", 0}, {"Bracket", 1}}), nullptr);
 }
@@ -131,65 +134,65 @@ TEST_F(Traversal, TransformIsReadColumnByColumnWithScaledTranslation) {
 
 TEST_F(Traversal, SecondPassWithoutChangesKeepsGroupsAndPlacementsOnly) {
     build();
-    EXPECT_EQ(build(), "Bench 0\n"
-                       "  Assembly 1\n"
-                       "    Bracket 1 at 0 0 0\n"
-                       "    Bracket 1 at 10 20 30\n"
-                       "    Spare 1 at 0 0 0\n");
+    EXPECT_EQ(build(), "Bench, no flags\n"
+                       "  Assembly, unchanged\n"
+                       "    Bracket, unchanged at 0 0 0\n"
+                       "    Bracket, unchanged at 10 20 30\n"
+                       "    Spare, unchanged at 0 0 0\n");
 }
 
 TEST_F(Traversal, MovedOccurrenceMovesItsGroupButChangesNoComponent) {
     build();
     left->translate(0, 0, 5);
-    EXPECT_EQ(build(), "Bench 0\n"
-                       "  Assembly 1\n"
-                       "    Bracket 1 at 0 0 50\n"
-                       "    Bracket 1 at 10 20 30\n"
-                       "    Spare 1 at 0 0 0\n");
+    EXPECT_EQ(build(), "Bench, no flags\n"
+                       "  Assembly, unchanged\n"
+                       "    Bracket, unchanged at 0 0 50\n"
+                       "    Bracket, unchanged at 10 20 30\n"
+                       "    Spare, unchanged at 0 0 0\n");
 }
 
 TEST_F(Traversal, ChangedFaceAppearanceSendsThatComponentsBodies) {
     build();
     bracket->bodies_->items[0]->faces_->items[1]->appearance_ = make<SimAppearance>("chrome", "C");
-    EXPECT_EQ(build(), "Bench 0\n"
-                       "  Assembly 1\n"
-                       "    Bracket 32769 at 0 0 0\n"
-                       "      Plate 1024\n"
-                       "        Plate 65536\n"
-                       "        Plate 65536\n"
-                       "    Bracket 32769 at 10 20 30\n"
-                       "      Plate 1024\n"
-                       "        Plate 65536\n"
-                       "        Plate 65536\n"
-                       "    Spare 1 at 0 0 0\n");
+    EXPECT_EQ(build(), "Bench, no flags\n"
+                       "  Assembly, unchanged\n"
+                       "    Bracket, changed at 0 0 0\n"
+                       "      Plate, body\n"
+                       "        Plate, appearance\n"
+                       "        Plate, appearance\n"
+                       "    Bracket, changed at 10 20 30\n"
+                       "      Plate, body\n"
+                       "        Plate, appearance\n"
+                       "        Plate, appearance\n"
+                       "    Spare, unchanged at 0 0 0\n");
 }
 
 TEST_F(Traversal, HidingAnOccurrenceSendsItsComponentChangedAndEmpty) {
     build();
     right->visible_ = false;
-    EXPECT_EQ(build(), "Bench 0\n"
-                       "  Assembly 1\n"
-                       "    Bracket 1 at 0 0 0\n"
-                       "    Bracket 32769 at 10 20 30\n"
-                       "    Spare 1 at 0 0 0\n");
+    EXPECT_EQ(build(), "Bench, no flags\n"
+                       "  Assembly, unchanged\n"
+                       "    Bracket, unchanged at 0 0 0\n"
+                       "    Bracket, changed at 10 20 30\n"
+                       "    Spare, unchanged at 0 0 0\n");
     EXPECT_FALSE(context.sent_states.find_path({{"Assembly", 0}, {"Bracket", 1}})->visible);
     // The hidden group was the last sent under the name, so a renderer that keeps a name's bodies
     // holds none for it: the visible placement sends its bodies again, and then the hidden one
     // must say it holds none.
-    EXPECT_EQ(build(), "Bench 0\n"
-                       "  Assembly 1\n"
-                       "    Bracket 32769 at 0 0 0\n"
-                       "      Plate 1024\n"
-                       "        Plate 65536\n"
-                       "    Bracket 32769 at 10 20 30\n"
-                       "    Spare 1 at 0 0 0\n");
+    EXPECT_EQ(build(), "Bench, no flags\n"
+                       "  Assembly, unchanged\n"
+                       "    Bracket, changed at 0 0 0\n"
+                       "      Plate, body\n"
+                       "        Plate, appearance\n"
+                       "    Bracket, changed at 10 20 30\n"
+                       "    Spare, unchanged at 0 0 0\n");
 }
 
 namespace {
 
 // The component groups flagged new or changed, depth first.
 void changed_components(const qor::QorGroup& group, std::vector<std::string>& out) {
-    if (group.flags() == 32769)
+    if (group.flags() == group_flags::changed_component)
         out.push_back(group.name());
     for (const auto& child : group.groups())
         changed_components(dynamic_cast<const qor::QorGroup&>(*child), out);
@@ -247,18 +250,19 @@ TEST_F(Traversal, HiddenBodyMakesItsComponentChanged) {
     build();
     bracket->bodies_->items[0]->visible_ = false;
     std::string tree = build();
-    EXPECT_NE(tree.find("    Bracket 32769 at 0 0 0\n      Plate 33793\n"), std::string::npos)
+    EXPECT_NE(tree.find("    Bracket, changed at 0 0 0\n      Plate, empty body\n"),
+              std::string::npos)
         << tree;
 }
 
 TEST_F(Traversal, RenamedDocumentRenamesOnlyTheDocumentGroup) {
     build();
     document->name_ = "Workbench v4";
-    EXPECT_EQ(build(), "Workbench 0\n"
-                       "  Assembly 1\n"
-                       "    Bracket 1 at 0 0 0\n"
-                       "    Bracket 1 at 10 20 30\n"
-                       "    Spare 1 at 0 0 0\n");
+    EXPECT_EQ(build(), "Workbench, no flags\n"
+                       "  Assembly, unchanged\n"
+                       "    Bracket, unchanged at 0 0 0\n"
+                       "    Bracket, unchanged at 10 20 30\n"
+                       "    Spare, unchanged at 0 0 0\n");
 }
 
 TEST_F(Traversal, NaNMeasureIsChangedOnEveryPass) {
@@ -270,16 +274,16 @@ TEST_F(Traversal, NaNMeasureIsChangedOnEveryPass) {
 TEST_F(Traversal, EveryDesignOfTheDocumentInProductOrder) {
     document->add_drawing();
     document->add_design(adsk::fusion::CentimeterDistanceUnits, "Fixture");
-    EXPECT_EQ(build(), "Bench 0\n"
-                       "  Assembly 32769\n"
-                       "    Bracket 32769 at 0 0 0\n"
-                       "      Plate 1024\n"
-                       "        Plate 65536\n"
-                       "    Bracket 32769 at 10 20 30\n"
-                       "      Plate 1024\n"
-                       "        Plate 65536\n"
-                       "    Spare 32769 at 0 0 0\n"
-                       "  Fixture 32769\n");
+    EXPECT_EQ(build(), "Bench, no flags\n"
+                       "  Assembly, changed\n"
+                       "    Bracket, changed at 0 0 0\n"
+                       "      Plate, body\n"
+                       "        Plate, appearance\n"
+                       "    Bracket, changed at 10 20 30\n"
+                       "      Plate, body\n"
+                       "        Plate, appearance\n"
+                       "    Spare, changed at 0 0 0\n"
+                       "  Fixture, changed\n");
 }
 
 TEST_F(Traversal, MissingComponentRaisesAndLeavesSentStates) {
@@ -306,7 +310,8 @@ TEST_F(Traversal, AComponentLeftUnvisitedIsNotRememberedAsSent) {
     context.sent_states.clear();
     build();
     spare->visible_ = true;
-    EXPECT_NE(build().find("      Bolt 32769 at 0 0 0\n        Shank 1024\n"), std::string::npos);
+    EXPECT_NE(build().find("      Bolt, changed at 0 0 0\n        Shank, body\n"),
+              std::string::npos);
 }
 
 namespace {
