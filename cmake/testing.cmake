@@ -1,7 +1,8 @@
 # nimbrel_add_test(NAME SOURCES ... LIBS ... [PREFIX text] [PROPERTIES name value ...]): one
 # GoogleTest executable registered with CTest; PREFIX goes before each test case's name (for a
 # second build of the same tests), PROPERTIES are set on each of its test cases.
-# Discovery runs at test time so that cross-built tests are listed through the emulator.
+# Discovery runs at test time so that cross-built tests are listed through the emulator. Cases of
+# parameterised tests keep the names their generators give, with no printed parameter after them.
 include(GoogleTest)
 
 function(nimbrel_add_test name)
@@ -17,7 +18,7 @@ function(nimbrel_add_test name)
     else()
         set(settings_folder "XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-user-settings")
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
         TEST_PREFIX "${ARG_PREFIX}" PROPERTIES ENVIRONMENT "${settings_folder}" ${ARG_PROPERTIES})
 endfunction()
 

@@ -1,3 +1,4 @@
+// A log line's parts: level names, the source file's name and the time stamp in milliseconds.
 #include "log/Log.h"
 
 #include "platform/clock.h"

@@ -1,3 +1,4 @@
+// The log file: its folder found through its user's finder, opened once, closed on stop.
 #include "log/Output2FILE.h"
 
 #include "platform/files.h"

@@ -1,3 +1,4 @@
+// Library rules shared by both backends: only absolute paths are loaded, a handle closes once.
 #include "platform/library.h"
 
 #include "platform/paths.h"

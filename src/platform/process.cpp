@@ -1,3 +1,4 @@
+// The started process's handle and its watch for an early exit, shared by both backends.
 #include "platform/process.h"
 
 #include <utility>

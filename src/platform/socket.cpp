@@ -1,3 +1,4 @@
+// The socket logic shared by both backends: moves, timed accepts and receives, the write stream.
 #include "platform/socket.h"
 
 #include <utility>

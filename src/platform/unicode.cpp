@@ -1,3 +1,4 @@
+// UTF-8 to UTF-16 and back, replacing what is invalid or, for file names, refusing it.
 #include "platform/unicode.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The import module's options, written in their fixed order with their current values.
 #include "scene/DefaultRTModule.h"
 #include "sceneapi/qorSceneapi_oo.h"
 

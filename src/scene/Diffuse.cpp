@@ -1,3 +1,4 @@
+// The diffuse material's shader: "qor_diffuse" with its one colour.
 #include "scene/Diffuse.h"
 #include "sceneapi/qorSceneapi_oo.h"
 #include "sceneapi/value_codes.h"

@@ -1,3 +1,4 @@
+// The camera block's statements: projection, field of view, vectors and environment.
 #include "scene/LightCamera.h"
 #include "sceneapi/qorSceneapi_oo.h"
 #include "sceneapi/value_codes.h"

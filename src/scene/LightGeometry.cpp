@@ -1,3 +1,4 @@
+// What every shape shares: its name, its material and its numbered definition.
 #include "scene/LightGeometry.h"
 
 #include <utility>

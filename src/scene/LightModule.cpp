@@ -1,3 +1,4 @@
+// The load block of a renderer module around the options its subclass writes.
 #include "scene/LightModule.h"
 #include "sceneapi/qorSceneapi_oo.h"
 

@@ -1,3 +1,4 @@
+// The material block and its definition, around the shader graph its subclass writes.
 #include "scene/Material.h"
 #include "sceneapi/qorSceneapi_oo.h"
 

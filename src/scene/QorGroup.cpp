@@ -1,3 +1,4 @@
+// The group block: flags, transform, then leaf nodes before child groups.
 #include "scene/QorGroup.h"
 #include "scene/LightGeometry.h"
 #include "sceneapi/qorSceneapi_oo.h"

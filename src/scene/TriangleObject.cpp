@@ -1,3 +1,4 @@
+// The mesh's object block: its arrays checked against each other, then written with its material.
 #include "scene/TriangleObject.h"
 #include "scene/Diffuse.h"
 #include "sceneapi/qorSceneapi_oo.h"

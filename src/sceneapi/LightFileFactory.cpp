@@ -1,3 +1,4 @@
+// The scene written beside its target and put in place on close, or on standard output for "-".
 #include "sceneapi/LightFileFactory.h"
 #include "log/Log.h"
 #include "platform/files.h"

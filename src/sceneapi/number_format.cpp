@@ -1,3 +1,4 @@
+// printf's "%g", "%16.16f", "%.3f", "%d" and "%u" written by hand, byte for byte the same.
 #include "sceneapi/number_format.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The text writer: blocks, statements, quoting and arrays of the scene file.
 #include "sceneapi/qorScene_api_file.h"
 #include "sceneapi/number_format.h"
 #include "sceneapi/scene_file_stamps.h"

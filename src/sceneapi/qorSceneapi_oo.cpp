@@ -1,3 +1,4 @@
+// The object layer's typed operations, each one call of the bound scene API.
 #include "sceneapi/qorSceneapi_oo.h"
 #include "sceneapi/scene_file_stamps.h"
 #include "sceneapi/value_codes.h"

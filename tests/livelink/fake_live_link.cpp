@@ -1,3 +1,4 @@
+// The live connection's fakes: scripted answers, chosen ports and the shared call log.
 #include "livelink/fake_live_link.h"
 
 namespace nimbrel_test {

@@ -1,3 +1,5 @@
+// Finding the renderer's installation in the registry: selection by version range, folders, ports,
+// and starting the renderer.
 #include "StubState.h"
 
 #include "importers/sceneapi/livelink/InstallRegistry.h"
@@ -5,6 +7,7 @@
 #include "livelink/live_link_ports.h"
 #include "livelink/registry_fixture.h"
 #include "platform/environment.h"
+#include "support/case_names.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -45,20 +48,27 @@ const Selection selections[] = {
     {"version_value.reg", 9, 20, nullptr, 0},
 };
 
-TEST(InstallRegistry, SelectsAnInstallationForTheRange) {
-    for (const Selection& c : selections) {
-        SCOPED_TRACE(std::string(c.fixture) + " range " + std::to_string(c.min_version) + ".." +
-                     std::to_string(c.max_version));
-        // A registry of its own per case, so that no case sees what another left behind.
-        ScratchDir scratch;
-        use_registry_fixture(c.fixture, scratch.path());
-        int major_version = -1;
-        std::wstring folder =
-            install_registry().bin_folder(major_version, c.min_version, c.max_version);
-        EXPECT_EQ(folder, c.bin_folder ? wide(scratch.path()) + L"/" + c.bin_folder : L"");
-        EXPECT_EQ(major_version, c.bin_folder ? c.major_version : -1);
-    }
+class InstallationSelection : public testing::TestWithParam<Selection> {};
+
+TEST_P(InstallationSelection, SelectsAnInstallationForTheRange) {
+    const Selection& c = GetParam();
+    // A registry of its own per case, so that no case sees what another left behind.
+    ScratchDir scratch;
+    use_registry_fixture(c.fixture, scratch.path());
+    int major_version = -1;
+    std::wstring folder =
+        install_registry().bin_folder(major_version, c.min_version, c.max_version);
+    EXPECT_EQ(folder, c.bin_folder ? wide(scratch.path()) + L"/" + c.bin_folder : L"");
+    EXPECT_EQ(major_version, c.bin_folder ? c.major_version : -1);
 }
+
+INSTANTIATE_TEST_SUITE_P(InstallRegistry, InstallationSelection, testing::ValuesIn(selections),
+                         [](const testing::TestParamInfo<Selection>& info) {
+                             const Selection& c = info.param;
+                             return case_name(std::string(c.fixture) + " range " +
+                                              std::to_string(c.min_version) + " to " +
+                                              std::to_string(c.max_version));
+                         });
 
 TEST(InstallRegistry, NothingSelectedWithoutRegistry) {
     use_no_registry();
@@ -82,21 +92,24 @@ TEST(InstallRegistry, FoldersAndExecutableOfTheSelectedInstallation) {
     EXPECT_EQ(fs::path(install_registry().bin_name(5, 20)), scratch.path() / "nimbrel");
 }
 
-TEST(InstallRegistry, LiveLinkPorts) {
-    ScratchDir scratch;
-    use_registry_fixture("ports.reg", scratch.path());
-    const PortsCase cases[] = {
-        {5, 0, 5000, 5007},    // both numbers
-        {6, 0, 6000, 6007},    // both strings
-        {7, -1, 7000, -1},     // the last port is only read as a number after a number
-        {8, -1, 8000, -1},     // no last port
-        {9, -2, -1, -1},       // no first port
-        {10, 0, 10000, 10009}, // leading blanks skipped, trailing text ignored
-        {11, 0, 11000, '9'},   // a one-character string fits the 4 bytes of a number
-        {30, -3, -1, -1},      // no installation
-    };
-    expect_live_link_ports(cases);
+class LiveLinkPorts : public testing::TestWithParam<PortsCase> {};
+
+TEST_P(LiveLinkPorts, AsTheRegistryHoldsThem) {
+    expect_live_link_ports("ports.reg", GetParam());
 }
+
+const PortsCase ports_cases[] = {
+    {5, 0, 5000, 5007},    // both numbers
+    {6, 0, 6000, 6007},    // both strings
+    {7, -1, 7000, -1},     // the last port is only read as a number after a number
+    {8, -1, 8000, -1},     // no last port
+    {9, -2, -1, -1},       // no first port
+    {10, 0, 10000, 10009}, // leading blanks skipped, trailing text ignored
+    {11, 0, 11000, '9'},   // a one-character string fits the 4 bytes of a number
+    {30, -3, -1, -1},      // no installation
+};
+INSTANTIATE_TEST_SUITE_P(InstallRegistry, LiveLinkPorts, testing::ValuesIn(ports_cases),
+                         ports_case_name);
 
 TEST(InstallRegistry, ValuesBeyondTheirBuffersCountAsMissing) {
     ScratchDir scratch;
@@ -125,28 +138,32 @@ TEST(InstallRegistry, LongPathsThatValidateCanBeRead) {
 }
 
 struct ActivePathCase {
+    const char* label;
     const wchar_t* value;
     std::optional<int> version;
 };
 
-TEST(InstallRegistry, VersionFromActivePath) {
-    const ActivePathCase cases[] = {
-        {L"C:\\Qorath\\Nimbrel 8", 8},
-        {L"C:\\Qorath\\Nimbrel8\\", 8},
-        {L"C:/Qorath/Nimbrel 12/", 12},
-        {L"C:\\Qorath\\Nimbrel\\", std::nullopt}, // separator right after the letter
-        {L"C:\\Qorath\\Nimbrel 7\\bin", 0},       // the last letter is the "i" of "bin"
-        {L"C:\\ToDo\\x", std::nullopt},           // no letter of "Nimbrel"
-        {L"Nimbrel 8", std::nullopt},             // no separator
-        {L"D:\\Nimbrel\\ 9/", 0},                 // "/" is looked for before "\"
-        {L"D:\\Qorath\\Nimbrel 7\\", 7},
-        {L"\\l   42xyz", 42}, // "b" would be a letter of "Nimbrel"
-    };
-    for (const ActivePathCase& c : cases) {
-        SCOPED_TRACE(fs::path(c.value).string());
-        EXPECT_EQ(qor::version_from_active_path(c.value), c.version);
-    }
+class VersionFromActivePath : public testing::TestWithParam<ActivePathCase> {};
+
+TEST_P(VersionFromActivePath, ReadsTheVersion) {
+    EXPECT_EQ(qor::version_from_active_path(GetParam().value), GetParam().version);
 }
+
+const ActivePathCase active_paths[] = {
+    {"blank before the number", L"C:\\Qorath\\Nimbrel 8", 8},
+    {"no blank, separator after", L"C:\\Qorath\\Nimbrel8\\", 8},
+    {"forward slashes", L"C:/Qorath/Nimbrel 12/", 12},
+    {"separator right after the letter", L"C:\\Qorath\\Nimbrel\\", std::nullopt},
+    {"last letter is the i of bin", L"C:\\Qorath\\Nimbrel 7\\bin", 0},
+    {"no letter of the name", L"C:\\ToDo\\x", std::nullopt},
+    {"no separator", L"Nimbrel 8", std::nullopt},
+    {"slash looked for before backslash", L"D:\\Nimbrel\\ 9/", 0},
+    {"blank before the number, separator after", L"D:\\Qorath\\Nimbrel 7\\", 7},
+    {"blanks before the number, text after", L"\\l   42xyz",
+     42}, // "b" would be a letter of "Nimbrel"
+};
+INSTANTIATE_TEST_SUITE_P(InstallRegistry, VersionFromActivePath, testing::ValuesIn(active_paths),
+                         LabelName());
 
 TEST(InstallRegistry, LaunchStartsTheRendererWithoutWaitingOrLeavingAnythingBehind) {
     ScratchDir scratch;

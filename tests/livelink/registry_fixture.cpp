@@ -1,3 +1,4 @@
+// Registry fixtures with the scratch folder put in their paths, installed as the test's registry.
 #include "livelink/registry_fixture.h"
 
 #include "livelink/registry_install.h"

@@ -1,3 +1,5 @@
+// The factory that finds, starts and connects a renderer: which instance it picks, what it waits
+// for, and how it ends a transfer.
 #include "importers/sceneapi/livelink/RepeatLinkFactory.h"
 #include "livelink/fake_live_link.h"
 
@@ -323,33 +325,38 @@ TEST(RepeatLinkFactory, ConnectsOnceAndDisconnectsWhenDestroyed) {
     EXPECT_EQ(log.back(), "release_live()");
 }
 
-TEST(RepeatLinkFactory, FinishTellsWhetherTheRendererConfirmed) {
-    for (bool confirms : {true, false}) {
-        SCOPED_TRACE(confirms ? "confirmed" : "not confirmed");
-        CallLog log;
-        LinkSceneApi scene(log, {101});
-        scene.confirms = confirms;
-        ScriptedQueryApi query(log, {instances({instance(7, 11, 101)})}, {{11, empty_scene}});
-        FakeLiveLink services(log, &scene, &query, true, {});
-        qor::RepeatLinkFactory factory(services, 20, 1000);
-        factory.set_version_range(7, 8);
-        ASSERT_EQ(factory.api(), &scene);
-        EXPECT_EQ(factory.chosen_process_id(), 11);
+class FinishedTransfer : public testing::TestWithParam<bool> {};
 
-        EXPECT_EQ(factory.finish(), confirms);
-        EXPECT_EQ(factory.error_message(),
-                  confirms ? ""
-                           : "The renderer did not confirm that it received the scene, so it "
-                             "may not show the latest design. Render again to send the "
-                             "changes once more.");
-        EXPECT_EQ(log.back(), "release_live()");
-        EXPECT_EQ(std::count(log.begin(), log.end(), "disconnect()"), 1);
-        // Nothing is left to end: no second disconnect, and a second finish sends nothing.
-        factory.close();
-        EXPECT_FALSE(factory.finish());
-        EXPECT_EQ(std::count(log.begin(), log.end(), "disconnect()"), 1);
-    }
+TEST_P(FinishedTransfer, FinishTellsWhetherTheRendererConfirmed) {
+    const bool confirms = GetParam();
+    CallLog log;
+    LinkSceneApi scene(log, {101});
+    scene.confirms = confirms;
+    ScriptedQueryApi query(log, {instances({instance(7, 11, 101)})}, {{11, empty_scene}});
+    FakeLiveLink services(log, &scene, &query, true, {});
+    qor::RepeatLinkFactory factory(services, 20, 1000);
+    factory.set_version_range(7, 8);
+    ASSERT_EQ(factory.api(), &scene);
+    EXPECT_EQ(factory.chosen_process_id(), 11);
+
+    EXPECT_EQ(factory.finish(), confirms);
+    EXPECT_EQ(factory.error_message(),
+              confirms ? ""
+                       : "The renderer did not confirm that it received the scene, so it "
+                         "may not show the latest design. Render again to send the "
+                         "changes once more.");
+    EXPECT_EQ(log.back(), "release_live()");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "disconnect()"), 1);
+    // Nothing is left to end: no second disconnect, and a second finish sends nothing.
+    factory.close();
+    EXPECT_FALSE(factory.finish());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "disconnect()"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(RepeatLinkFactory, FinishedTransfer, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "confirmed" : "not_confirmed";
+                         });
 
 TEST(RepeatLinkFactory, RetriesTheWholeProcedureAfterAFailure) {
     CallLog log;

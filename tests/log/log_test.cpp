@@ -1,3 +1,4 @@
+// The log file: its line layout, its size limit, links refused, silence where it cannot be written.
 #include "importers/sceneapi/dev/nimbrellive_loader.h"
 #include "livelink/registry_fixture.h"
 #include "log/Log.h"
@@ -125,7 +126,10 @@ TEST_P(LogFileOfSize, IsTruncatedFrom20MiBAndAppendedToBelow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Log, LogFileOfSize,
-                         testing::Values(uintmax_t(20971520), uintmax_t(20971519)));
+                         testing::Values(uintmax_t(20971520), uintmax_t(20971519)),
+                         [](const testing::TestParamInfo<uintmax_t>& info) {
+                             return info.param >= 20971520 ? "AtTheLimit" : "OneByteBelow";
+                         });
 
 // Whoever may write the resource folder must not make the log truncate or fill another file: a log
 // file that is a link is left alone, said once on standard error, and nothing is logged.

@@ -1,5 +1,7 @@
+// Files by wide names and the UTF-8/UTF-16 conversions their names go through.
 #include "platform/files.h"
 #include "platform/unicode.h"
+#include "support/case_names.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -25,58 +27,67 @@ struct Utf8Case {
     std::wstring utf16;
 };
 
-TEST(Unicode, RoundTripsEveryPlane) {
-    const Utf8Case cases[] = {
-        {"empty", "", L""},
-        {"ascii", "scene.nbs", L"scene.nbs"},
-        {"latin",
-         "Gr\xC3\xBC\xC3\x9F"
-         "e",
-         {L'G', L'r', 0xFC, 0xDF, L'e'}},
-        {"euro", "\xE2\x82\xAC", {0x20AC}},
-        {"astral as surrogate pair", "\xF0\x9F\x98\x80", {0xD83D, 0xDE00}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        EXPECT_EQ(platform::utf8_to_utf16(c.utf8), c.utf16);
-        EXPECT_EQ(platform::utf16_to_utf8(c.utf16), c.utf8);
-    }
+class UnicodeRoundTrip : public testing::TestWithParam<Utf8Case> {};
+
+TEST_P(UnicodeRoundTrip, ConvertsBothWays) {
+    EXPECT_EQ(platform::utf8_to_utf16(GetParam().utf8), GetParam().utf16);
+    EXPECT_EQ(platform::utf16_to_utf8(GetParam().utf16), GetParam().utf8);
 }
 
-TEST(Unicode, InvalidInputBecomesReplacementCharacter) {
-    const std::wstring replaced{L'a', 0xFFFD, L'b'};
-    const Utf8Case invalid_utf8[] = {
-        {"stray continuation",
-         "a\x80"
-         "b",
-         replaced},
-        {"overlong slash",
-         "a\xC0\xAF"
-         "b",
-         {L'a', 0xFFFD, 0xFFFD, L'b'}},
-        {"encoded surrogate",
-         "a\xED\xA0\x80"
-         "b",
-         {L'a', 0xFFFD, 0xFFFD, 0xFFFD, L'b'}},
-        {"truncated", "a\xE2\x82", {L'a', 0xFFFD, 0xFFFD}},
-    };
-    for (const auto& c : invalid_utf8) {
-        SCOPED_TRACE(c.label);
-        EXPECT_EQ(platform::utf8_to_utf16(c.utf8), c.utf16);
-    }
+const Utf8Case every_plane[] = {
+    {"empty", "", L""},
+    {"ascii", "scene.nbs", L"scene.nbs"},
+    {"latin",
+     "Gr\xC3\xBC\xC3\x9F"
+     "e",
+     {L'G', L'r', 0xFC, 0xDF, L'e'}},
+    {"euro", "\xE2\x82\xAC", {0x20AC}},
+    {"astral as surrogate pair", "\xF0\x9F\x98\x80", {0xD83D, 0xDE00}},
+};
+INSTANTIATE_TEST_SUITE_P(EveryPlane, UnicodeRoundTrip, testing::ValuesIn(every_plane),
+                         nimbrel_test::LabelName());
+
+const std::wstring replaced{L'a', 0xFFFD, L'b'};
+const Utf8Case invalid_utf8[] = {
+    {"stray continuation",
+     "a\x80"
+     "b",
+     replaced},
+    {"overlong slash",
+     "a\xC0\xAF"
+     "b",
+     {L'a', 0xFFFD, 0xFFFD, L'b'}},
+    {"encoded surrogate",
+     "a\xED\xA0\x80"
+     "b",
+     {L'a', 0xFFFD, 0xFFFD, 0xFFFD, L'b'}},
+    {"truncated", "a\xE2\x82", {L'a', 0xFFFD, 0xFFFD}},
+};
+
+class InvalidUtf8 : public testing::TestWithParam<Utf8Case> {};
+
+TEST_P(InvalidUtf8, BecomesReplacementCharacters) {
+    EXPECT_EQ(platform::utf8_to_utf16(GetParam().utf8), GetParam().utf16);
+}
+
+// File names are converted exactly or not at all: a replaced character would name another file.
+TEST_P(InvalidUtf8, IsRefusedByTheExactConversion) {
+    EXPECT_EQ(platform::utf8_to_utf16_exact(GetParam().utf8), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Unicode, InvalidUtf8, testing::ValuesIn(invalid_utf8),
+                         nimbrel_test::LabelName());
+
+TEST(Unicode, UnpairedSurrogateBecomesReplacementCharacter) {
     EXPECT_EQ(platform::utf16_to_utf8(std::wstring{L'a', 0xD800, L'b'}), "a\xEF\xBF\xBD"
                                                                          "b");
     EXPECT_EQ(platform::utf16_to_utf8(std::wstring{L'a', 0xDC00}), "a\xEF\xBF\xBD");
 }
 
-// File names are converted exactly or not at all: a replaced character would name another file.
 TEST(Unicode, ExactConversionRefusesWhatItWouldReplace) {
-    for (std::string_view invalid : {"a\x80"
-                                     "b",
-                                     "a\xC0\xAF", "a\xED\xA0\x80", "a\xE2\x82"}) {
-        SCOPED_TRACE(testing::PrintToString(std::string(invalid)));
-        EXPECT_EQ(platform::utf8_to_utf16_exact(invalid), std::nullopt);
-    }
+    EXPECT_EQ(platform::utf8_to_utf16_exact("a\xC0\xAF"), std::nullopt) << "overlong at the end";
+    EXPECT_EQ(platform::utf8_to_utf16_exact("a\xED\xA0\x80"), std::nullopt)
+        << "surrogate at the end";
     EXPECT_EQ(platform::utf8_to_utf16_exact("\xEF\xBF\xBD\xF0\x9F\x98\x80"),
               (std::wstring{0xFFFD, 0xD83D, 0xDE00}))
         << "a replacement character the text holds itself is kept";

@@ -1,6 +1,7 @@
 // The POSIX registry: keys and values read from the export file named by NIMBREL_REGISTRY_FILE.
 #include "livelink/registry_fixture.h"
 #include "platform/registry.h"
+#include "support/case_names.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -104,56 +105,82 @@ TEST(RegistryExport, ReadsUtf16Files) {
     EXPECT_EQ(key->read_string(L"V", 10), L"\x20AC");
 }
 
-TEST(RegistryExport, MalformedFileIsTheReasonOfEveryOpenAndReadsAsEmpty) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"[HKEY_CURRENT_USER\\K]\n", "line 1: the first line must be"},
-        {"Windows Registry Editor Version 5.00\n\"V\"=\"x\"\n", "line 2: a value needs a [key]"},
-        {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\K]\n\"V\"=dword:123456789\n",
-         "line 3: a dword needs"},
-        {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\K]\n\"V\"=hex:1,zz\n",
-         "line 3: hex data needs"},
-        {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\K]\n\"V\"=\"open\n",
-         "line 3: unterminated"},
-        {"Windows Registry Editor Version 5.00\n[HKEY_NOWHERE\\K]\n", "line 2: a key must start"},
-        {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\K]\nV=1\n",
-         "line 3: expected a quoted"},
-    };
-    for (const auto& [text, message] : cases) {
-        SCOPED_TRACE(text);
-        nimbrel_test::ScratchDir scratch;
-        nimbrel_test::use_registry_text(
-            std::string(text) + "\n[HKEY_CURRENT_USER\\Valid]\n\"V\"=\"x\"\n", scratch.path());
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(RegistryKey::open(RegistryHive::current_user, L"Valid"));
-        auto key = RegistryKey::open(RegistryHive::current_user, L"K");
-        EXPECT_FALSE(key);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "")
-            << "the caller reports, not the backend";
-        const std::string& error = key.reason();
-        EXPECT_NE(error.find("malformed NIMBREL_REGISTRY_FILE"), std::string::npos) << error;
-        EXPECT_NE(error.find(message), std::string::npos) << error;
-        EXPECT_NE(error.find("using an empty registry"), std::string::npos) << error;
-    }
+struct MalformedCase {
+    const char* label;
+    const char* text;
+    const char* message;
+};
+
+class MalformedRegistryExport : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedRegistryExport, IsTheReasonOfEveryOpenAndReadsAsEmpty) {
+    nimbrel_test::ScratchDir scratch;
+    nimbrel_test::use_registry_text(std::string(GetParam().text) +
+                                        "\n[HKEY_CURRENT_USER\\Valid]\n\"V\"=\"x\"\n",
+                                    scratch.path());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(RegistryKey::open(RegistryHive::current_user, L"Valid"));
+    auto key = RegistryKey::open(RegistryHive::current_user, L"K");
+    EXPECT_FALSE(key);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the caller reports, not the backend";
+    const std::string& error = key.reason();
+    EXPECT_NE(error.find("malformed NIMBREL_REGISTRY_FILE"), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+    EXPECT_NE(error.find("using an empty registry"), std::string::npos) << error;
 }
 
+const MalformedCase malformed_files[] = {
+    {"no header line", "[HKEY_CURRENT_USER\\K]\n", "line 1: the first line must be"},
+    {"value before any key", "Windows Registry Editor Version 5.00\n\"V\"=\"x\"\n",
+     "line 2: a value needs a [key]"},
+    {"dword out of range",
+     "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\K]\n\"V\"=dword:123456789\n",
+     "line 3: a dword needs"},
+    {"hex data not hexadecimal",
+     "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\K]\n\"V\"=hex:1,zz\n",
+     "line 3: hex data needs"},
+    {"unterminated string",
+     "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\K]\n\"V\"=\"open\n",
+     "line 3: unterminated"},
+    {"unknown hive", "Windows Registry Editor Version 5.00\n[HKEY_NOWHERE\\K]\n",
+     "line 2: a key must start"},
+    {"unquoted value name", "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\K]\nV=1\n",
+     "line 3: expected a quoted"},
+};
+INSTANTIATE_TEST_SUITE_P(RegistryExport, MalformedRegistryExport,
+                         testing::ValuesIn(malformed_files), nimbrel_test::LabelName());
+
+struct UnreadableCase {
+    const char* label;
+    const char* device; // nullptr: a regular file past the limit
+    const char* why;
+};
+
+class UnreadableRegistryExport : public testing::TestWithParam<UnreadableCase> {};
+
 // A device or a huge file would fill memory without end; neither is read.
-TEST(RegistryExport, OnlyASmallRegularFileIsRead) {
+TEST_P(UnreadableRegistryExport, OnlyASmallRegularFileIsRead) {
     nimbrel_test::ScratchDir scratch;
-    const std::string huge = (scratch.path() / "huge.reg").string();
-    std::ofstream(huge) << "Windows Registry Editor Version 5.00\n";
-    std::filesystem::resize_file(huge, 17 * 1024 * 1024);
-    for (const auto& [path, why] :
-         {std::pair<std::string, std::string>{"/dev/zero", "not a regular file"},
-          {huge, "larger than 16 MiB"}}) {
-        SCOPED_TRACE(path);
-        ::setenv("NIMBREL_REGISTRY_FILE", path.c_str(), 1);
-        auto key = RegistryKey::open(RegistryHive::current_user, L"K");
-        EXPECT_FALSE(key);
-        EXPECT_EQ(key.reason(), "cannot read NIMBREL_REGISTRY_FILE \"" + path + "\": " + why +
-                                    "; using an empty registry");
+    std::string path = GetParam().device ? GetParam().device : "";
+    if (!GetParam().device) {
+        path = (scratch.path() / "huge.reg").string();
+        std::ofstream(path) << "Windows Registry Editor Version 5.00\n";
+        std::filesystem::resize_file(path, 17 * 1024 * 1024);
     }
+    ::setenv("NIMBREL_REGISTRY_FILE", path.c_str(), 1);
+    auto key = RegistryKey::open(RegistryHive::current_user, L"K");
+    EXPECT_FALSE(key);
+    EXPECT_EQ(key.reason(), "cannot read NIMBREL_REGISTRY_FILE \"" + path +
+                                "\": " + GetParam().why + "; using an empty registry");
     nimbrel_test::use_no_registry();
 }
+
+const UnreadableCase unreadable_files[] = {
+    {"device", "/dev/zero", "not a regular file"},
+    {"file past 16 MiB", nullptr, "larger than 16 MiB"},
+};
+INSTANTIATE_TEST_SUITE_P(RegistryExport, UnreadableRegistryExport,
+                         testing::ValuesIn(unreadable_files), nimbrel_test::LabelName());
 
 TEST(RegistryExport, AMissingFileOrKeyIsTheReason) {
     nimbrel_test::ScratchDir scratch;

@@ -1,3 +1,4 @@
+// Loopback sockets: bytes both ways, timeouts, and peers that vanish or stall.
 #include "platform/socket.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Groups as scene API calls: their block, flags, transform and the order of their children.
 #include "scene/QorGroup.h"
 #include "sceneapi/qorSceneapi_oo.h"
 #include "support/RecordingSceneApi.h"

@@ -1,3 +1,4 @@
+// Materials as scene API calls: the diffuse shader, definitions and shared or renamed materials.
 #include "mesh_fixtures.h"
 #include "scene/Diffuse.h"
 #include "scene/TriangleObject.h"

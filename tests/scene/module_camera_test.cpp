@@ -1,7 +1,9 @@
+// The option module and the camera as scene API calls, and the nodes that are never defined.
 #include "scene/DefaultRTModule.h"
 #include "scene/LightCamera.h"
 #include "scene/QorGroup.h"
 #include "support/RecordingSceneApi.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -124,32 +126,39 @@ TEST(LightCamera, VectorSettersOnlyWidenTheirValues) {
     EXPECT_EQ(calls.end()[-2], "attribute(\"up\", 5, 0 0 3)");
 }
 
+struct NodeKind {
+    const char* label;
+    std::function<std::shared_ptr<qor::LightNode>()> make;
+};
+
+class NodeWrittenInPlace : public testing::TestWithParam<NodeKind> {};
+
 // Groups, modules and cameras are always written in place: a definition writes nothing and
 // leaves the emission whole.
-TEST(LightNodes, GroupsModulesAndCamerasAreNeverDefined) {
-    const std::pair<const char*, std::function<std::shared_ptr<qor::LightNode>()>> kinds[] = {
-        {"group",
-         [] {
-             auto group = std::make_shared<qor::QorGroup>("g");
-             group->set_flags(1);
-             return group;
-         }},
-        {"module", [] { return std::make_shared<qor::DefaultRTModule>(); }},
-        {"camera", [] { return std::make_shared<qor::LightCamera>("c"); }},
-    };
-    for (const auto& [kind, make] : kinds) {
-        SCOPED_TRACE(kind);
-        RecordedScene fresh;
-        make()->emit(fresh.layer());
+TEST_P(NodeWrittenInPlace, IsNeverDefined) {
+    RecordedScene fresh;
+    GetParam().make()->emit(fresh.layer());
 
-        RecordedScene scene;
-        std::shared_ptr<qor::LightNode> node = make();
-        node->define(scene.layer());
-        EXPECT_FALSE(node->is_defined());
-        EXPECT_EQ(scene.text(), "");
-        node->emit(scene.layer());
-        EXPECT_EQ(scene.text(), fresh.text());
-    }
+    RecordedScene scene;
+    std::shared_ptr<qor::LightNode> node = GetParam().make();
+    node->define(scene.layer());
+    EXPECT_FALSE(node->is_defined());
+    EXPECT_EQ(scene.text(), "");
+    node->emit(scene.layer());
+    EXPECT_EQ(scene.text(), fresh.text());
 }
+
+const NodeKind in_place_kinds[] = {
+    {"group",
+     [] {
+         auto group = std::make_shared<qor::QorGroup>("g");
+         group->set_flags(1);
+         return group;
+     }},
+    {"module", [] { return std::make_shared<qor::DefaultRTModule>(); }},
+    {"camera", [] { return std::make_shared<qor::LightCamera>("c"); }},
+};
+INSTANTIATE_TEST_SUITE_P(LightNodes, NodeWrittenInPlace, testing::ValuesIn(in_place_kinds),
+                         nimbrel_test::LabelName());
 
 } // namespace

@@ -1,3 +1,4 @@
+// Meshes as scene API calls: their arrays, the rules that check them and their definitions.
 #include "mesh_fixtures.h"
 #include "scene/Diffuse.h"
 #include "scene/TriangleObject.h"

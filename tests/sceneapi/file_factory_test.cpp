@@ -1,8 +1,11 @@
+// The scene file's factory: where the scene goes, how it replaces the old file, and how failures
+// show.
 #include "log/Output2FILE.h"
 #include "platform/result.h"
 #include "scene_output.h"
 #include "sceneapi/LightFileFactory.h"
 #include "sceneapi/qorSceneapi_oo.h"
+#include "support/case_names.h"
 #include "support/file_bytes.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -209,23 +213,38 @@ TEST(FileFactory, UnopenablePathRaisesAndSaysWhyOnStandardError) {
     EXPECT_FALSE(fs::exists(scratch.path() / "missing"));
 }
 
+struct GroupsCase {
+    const char* label;
+    size_t groups;
+};
+
+class FailedWrites : public testing::TestWithParam<GroupsCase> {};
+
 // A scene that did not reach the disk in full must not pass for an export.
-TEST(FileFactory, FailedWritesMakeCloseRaise) {
+TEST_P(FailedWrites, MakeCloseRaise) {
     if (!fs::exists("/dev/full")) {
         GTEST_SKIP() << "no full-disk device";
     }
-    for (const size_t groups : {size_t{1}, size_t{100'000}}) {
-        SCOPED_TRACE(groups);
-        LightFileFactory factory("/dev/full");
-        qorSceneapi_oo layer(factory);
-        for (size_t k = 0; k < groups; ++k) {
-            layer.begin_group("g");
-            layer.end_group();
-        }
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(thrown_text([&] { factory.close(); }), "could not close file");
-        EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("closing file: ", 0), 0u);
-        EXPECT_NO_THROW(factory.close());
+    LightFileFactory factory("/dev/full");
+    qorSceneapi_oo layer(factory);
+    for (size_t k = 0; k < GetParam().groups; ++k) {
+        layer.begin_group("g");
+        layer.end_group();
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(thrown_text([&] { factory.close(); }), "could not close file");
+    EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("closing file: ", 0), 0u);
+    EXPECT_NO_THROW(factory.close());
+}
+
+const GroupsCase buffered_and_flushed[] = {{"one group", 1},
+                                           {"a hundred thousand groups", 100'000}};
+INSTANTIATE_TEST_SUITE_P(FileFactory, FailedWrites, testing::ValuesIn(buffered_and_flushed),
+                         nimbrel_test::LabelName());
+
+TEST(FileFactory, FailedWritesOfAFactoryNeverClosedAreLogged) {
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no full-disk device";
     }
     testing::internal::CaptureStderr();
     EXPECT_NO_THROW({
@@ -250,50 +269,54 @@ TEST(FileFactory, DashWritesToTheOriginalStandardOutput) {
     EXPECT_EQ(read_file(fs::u8path(err)), "after;closed;");
 }
 
+struct LinkCase {
+    const char* label;
+    const char* link_text; // relative to the link's folder unless absolute
+    bool closed;
+};
+
+class LinkedScene : public testing::TestWithParam<LinkCase> {};
+
 // A scene reached through a link replaces the file the link leads to, and only once it is closed:
 // the link stays a link, and a discarded scene (a failure, a cancel) leaves the old bytes.
-TEST(FileFactory, LinkLeadsTheSceneToItsFileAndStaysALink) {
-    struct Case {
-        const char* label;
-        const char* link_text; // relative to the link's folder unless absolute
-        bool closed;
-    };
-    const Case cases[] = {
-        {"relative link, discarded", "real/scene.nbs", false},
-        {"relative link, closed", "real/scene.nbs", true},
-        {"link to a link, discarded", "second-link", false},
-        {"link to a link, closed", "second-link", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        nimbrel_test::ScratchDir scratch;
-        const fs::path real = scratch.path() / "real";
-        fs::create_directory(real);
-        std::ofstream(real / "scene.nbs", std::ios::binary) << "the user's scene";
-        const fs::path link = scratch.path() / "link.nbs";
-        std::error_code error;
-        fs::create_symlink("real/scene.nbs", scratch.path() / "second-link", error);
-        if (!error)
-            fs::create_symlink(c.link_text, link, error);
-        if (error)
-            GTEST_SKIP() << "no symbolic links can be made here: " << error.message();
-        {
-            LightFileFactory factory(utf8(link));
-            qorSceneapi_oo layer(factory);
-            EXPECT_EQ(names_in(scratch.path()),
-                      (std::set<std::string>{"link.nbs", "real", "second-link"}))
-                << "the temporary file is beside the file the link leads to";
-            if (c.closed)
-                factory.close();
-            else
-                factory.discard();
-        }
-        EXPECT_TRUE(fs::is_symlink(link));
-        EXPECT_EQ(fs::read_symlink(link), fs::path(c.link_text));
-        EXPECT_EQ(read_file(real / "scene.nbs"), c.closed ? fresh_scene : "the user's scene");
-        EXPECT_EQ(names_in(real), std::set<std::string>{"scene.nbs"});
+TEST_P(LinkedScene, LinkLeadsTheSceneToItsFileAndStaysALink) {
+    const LinkCase& c = GetParam();
+    nimbrel_test::ScratchDir scratch;
+    const fs::path real = scratch.path() / "real";
+    fs::create_directory(real);
+    std::ofstream(real / "scene.nbs", std::ios::binary) << "the user's scene";
+    const fs::path link = scratch.path() / "link.nbs";
+    std::error_code error;
+    fs::create_symlink("real/scene.nbs", scratch.path() / "second-link", error);
+    if (!error)
+        fs::create_symlink(c.link_text, link, error);
+    if (error)
+        GTEST_SKIP() << "no symbolic links can be made here: " << error.message();
+    {
+        LightFileFactory factory(utf8(link));
+        qorSceneapi_oo layer(factory);
+        EXPECT_EQ(names_in(scratch.path()),
+                  (std::set<std::string>{"link.nbs", "real", "second-link"}))
+            << "the temporary file is beside the file the link leads to";
+        if (c.closed)
+            factory.close();
+        else
+            factory.discard();
     }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), fs::path(c.link_text));
+    EXPECT_EQ(read_file(real / "scene.nbs"), c.closed ? fresh_scene : "the user's scene");
+    EXPECT_EQ(names_in(real), std::set<std::string>{"scene.nbs"});
 }
+
+const LinkCase links[] = {
+    {"relative link, discarded", "real/scene.nbs", false},
+    {"relative link, closed", "real/scene.nbs", true},
+    {"link to a link, discarded", "second-link", false},
+    {"link to a link, closed", "second-link", true},
+};
+INSTANTIATE_TEST_SUITE_P(FileFactory, LinkedScene, testing::ValuesIn(links),
+                         nimbrel_test::LabelName());
 
 // A link to nothing yet makes the file it names.
 TEST(FileFactory, DanglingLinkMakesTheFileItNames) {
@@ -390,27 +413,36 @@ mode_t mode_of(const fs::path& path) {
     return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
+class TargetPermissions : public testing::TestWithParam<mode_t> {};
+
 // A private scene is private while it is written, not only once it is in place; the umask cannot
 // take away bits the old file had.
-TEST(FileFactory, TemporaryFileHasTheTargetsPermissionsFromTheStart) {
+TEST_P(TargetPermissions, TemporaryFileHasThemFromTheStart) {
+    const mode_t mode = GetParam();
     const mode_t old_umask = ::umask(077);
-    for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0644}}) {
-        SCOPED_TRACE(mode);
-        nimbrel_test::ScratchDir scratch;
-        const fs::path file = scratch.path() / "private.nbs";
-        std::ofstream(file) << "the user's scene";
-        ::chmod(file.c_str(), mode);
-        {
-            LightFileFactory factory(utf8(file));
-            qorSceneapi_oo layer(factory);
-            for (const auto& entry : fs::directory_iterator(scratch.path()))
-                EXPECT_EQ(mode_of(entry.path()), mode) << entry.path();
-            factory.close();
-        }
-        EXPECT_EQ(mode_of(file), mode);
+    nimbrel_test::ScratchDir scratch;
+    const fs::path file = scratch.path() / "private.nbs";
+    std::ofstream(file) << "the user's scene";
+    ::chmod(file.c_str(), mode);
+    {
+        LightFileFactory factory(utf8(file));
+        qorSceneapi_oo layer(factory);
+        for (const auto& entry : fs::directory_iterator(scratch.path()))
+            EXPECT_EQ(mode_of(entry.path()), mode) << entry.path();
+        factory.close();
     }
+    EXPECT_EQ(mode_of(file), mode);
     ::umask(old_umask);
 }
+
+INSTANTIATE_TEST_SUITE_P(FileFactory, TargetPermissions,
+                         testing::Values(mode_t{0600}, mode_t{0640}, mode_t{0644}),
+                         [](const testing::TestParamInfo<mode_t>& info) {
+                             char octal[24];
+                             std::snprintf(octal, sizeof octal, "mode_%03o",
+                                           static_cast<unsigned>(info.param));
+                             return std::string(octal);
+                         });
 
 // Whoever may give files away (root) keeps the replaced scene its owner's.
 TEST(FileFactory, ReplacedFileKeepsItsOwnerWhereTheSystemAllows) {
@@ -431,28 +463,36 @@ TEST(FileFactory, ReplacedFileKeepsItsOwnerWhereTheSystemAllows) {
     EXPECT_EQ(status.st_gid, 65534u);
 }
 
+struct PipeCase {
+    const char* label;
+    bool with_reader;
+};
+
+class SceneOnAPipe : public testing::TestWithParam<PipeCase> {};
+
 // A pipe is refused at once, with or without a reader, and left as it was: a write to it could
 // neither be cancelled nor notice its reader leaving.
-TEST(FileFactory, PipeIsRefusedWithoutWaiting) {
+TEST_P(SceneOnAPipe, PipeIsRefusedWithoutWaiting) {
     nimbrel_test::ScratchDir scratch;
     const fs::path pipe = scratch.path() / "scene.pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    for (const bool with_reader : {false, true}) {
-        SCOPED_TRACE(with_reader ? "a reader waits" : "no reader");
-        const int reader = with_reader ? ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK) : -1;
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(explanation_of([&] { LightFileFactory factory(utf8(pipe)); }),
-                  utf8(pipe) + ": a pipe cannot take a scene: the export could not be cancelled "
-                               "while it waits for the reader");
-        testing::internal::GetCapturedStderr();
-        if (reader >= 0) {
-            char byte;
-            EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing was written";
-            ::close(reader);
-        }
-        EXPECT_EQ(names_in(scratch.path()), std::set<std::string>{"scene.pipe"});
+    const int reader = GetParam().with_reader ? ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(explanation_of([&] { LightFileFactory factory(utf8(pipe)); }),
+              utf8(pipe) + ": a pipe cannot take a scene: the export could not be cancelled "
+                           "while it waits for the reader");
+    testing::internal::GetCapturedStderr();
+    if (reader >= 0) {
+        char byte;
+        EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing was written";
+        ::close(reader);
     }
+    EXPECT_EQ(names_in(scratch.path()), std::set<std::string>{"scene.pipe"});
 }
+
+const PipeCase pipes[] = {{"no reader", false}, {"a reader waits", true}};
+INSTANTIATE_TEST_SUITE_P(FileFactory, SceneOnAPipe, testing::ValuesIn(pipes),
+                         nimbrel_test::LabelName());
 #else
 TEST(FileFactory, PipeIsRefusedWithoutWaiting) {
     GTEST_SKIP() << "named pipes of the file system exist on POSIX only";

@@ -1,4 +1,6 @@
+// The scene file's number formatting, which must print exactly what printf prints.
 #include "sceneapi/number_format.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -33,40 +35,45 @@ struct Case {
     const char* fixed3;
 };
 
-TEST(NumberFormat, MatchesPrintfOnTheHardCases) {
-    const double inf = std::numeric_limits<double>::infinity();
-    const Case cases[] = {
-        {"zero", 0.0, "0", "0.0000000000000000", "0.000"},
-        {"negative zero", -0.0, "-0", "-0.0000000000000000", "-0.000"},
-        {"small", 1e-7, "1e-07", "0.0000001000000000", "0.000"},
-        {"large", 1e7, "1e+07", "10000000.0000000000000000", "10000000.000"},
-        {"six digits stay fixed", 123456.0, "123456", "123456.0000000000000000", "123456.000"},
-        {"exact tie at the 7th digit rounds to even, down", 1234565.0, "1.23456e+06",
-         "1234565.0000000000000000", "1234565.000"},
-        {"exact tie at the 7th digit rounds to even, up", 1234575.0, "1.23458e+06",
-         "1234575.0000000000000000", "1234575.000"},
-        {"nearest double lies above the decimal tie", 1.000005, "1.00001", "1.0000050000000000",
-         "1.000"},
-        {"rounds up into a new exponent", 999999.5, "1e+06", "999999.5000000000000000",
-         "999999.500"},
-        {"negative fraction", -0.0004, "-0.0004", "-0.0004000000000000", "-0.000"},
-        {"float max", FLT_MAX, "3.40282e+38", nullptr, nullptr},
-        {"negative float max", -FLT_MAX, "-3.40282e+38", nullptr, nullptr},
-        {"float 0.1 widened", static_cast<float>(0.1), "0.1", "0.1000000014901161", "0.100"},
-        {"infinity", inf, "inf", "             inf", "inf"},
-        {"negative infinity", -inf, "-inf", "            -inf", "-inf"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        EXPECT_EQ(formatted(nf::general, c.value), c.general);
-        EXPECT_EQ(formatted(nf::general, c.value), printed("%g", c.value));
-        EXPECT_EQ(formatted(nf::fixed16, c.value), printed("%16.16f", c.value));
-        EXPECT_EQ(formatted(nf::fixed3, c.value), printed("%.3f", c.value));
-        if (c.fixed16) {
-            EXPECT_EQ(formatted(nf::fixed16, c.value), c.fixed16);
-            EXPECT_EQ(formatted(nf::fixed3, c.value), c.fixed3);
-        }
+class HardNumbers : public testing::TestWithParam<Case> {};
+
+TEST_P(HardNumbers, MatchPrintf) {
+    const Case& c = GetParam();
+    EXPECT_EQ(formatted(nf::general, c.value), c.general);
+    EXPECT_EQ(formatted(nf::general, c.value), printed("%g", c.value));
+    EXPECT_EQ(formatted(nf::fixed16, c.value), printed("%16.16f", c.value));
+    EXPECT_EQ(formatted(nf::fixed3, c.value), printed("%.3f", c.value));
+    if (c.fixed16) {
+        EXPECT_EQ(formatted(nf::fixed16, c.value), c.fixed16);
+        EXPECT_EQ(formatted(nf::fixed3, c.value), c.fixed3);
     }
+}
+
+const double inf = std::numeric_limits<double>::infinity();
+const Case hard_cases[] = {
+    {"zero", 0.0, "0", "0.0000000000000000", "0.000"},
+    {"negative zero", -0.0, "-0", "-0.0000000000000000", "-0.000"},
+    {"small", 1e-7, "1e-07", "0.0000001000000000", "0.000"},
+    {"large", 1e7, "1e+07", "10000000.0000000000000000", "10000000.000"},
+    {"six digits stay fixed", 123456.0, "123456", "123456.0000000000000000", "123456.000"},
+    {"exact tie at the 7th digit rounds to even, down", 1234565.0, "1.23456e+06",
+     "1234565.0000000000000000", "1234565.000"},
+    {"exact tie at the 7th digit rounds to even, up", 1234575.0, "1.23458e+06",
+     "1234575.0000000000000000", "1234575.000"},
+    {"nearest double lies above the decimal tie", 1.000005, "1.00001", "1.0000050000000000",
+     "1.000"},
+    {"rounds up into a new exponent", 999999.5, "1e+06", "999999.5000000000000000", "999999.500"},
+    {"negative fraction", -0.0004, "-0.0004", "-0.0004000000000000", "-0.000"},
+    {"float max", FLT_MAX, "3.40282e+38", nullptr, nullptr},
+    {"negative float max", -FLT_MAX, "-3.40282e+38", nullptr, nullptr},
+    {"float 0.1 widened", static_cast<float>(0.1), "0.1", "0.1000000014901161", "0.100"},
+    {"infinity", inf, "inf", "             inf", "inf"},
+    {"negative infinity", -inf, "-inf", "            -inf", "-inf"},
+};
+INSTANTIATE_TEST_SUITE_P(NumberFormat, HardNumbers, testing::ValuesIn(hard_cases),
+                         nimbrel_test::LabelName());
+
+TEST(NumberFormat, NanAndTheLargestDoublesMatchPrintf) {
     EXPECT_EQ(formatted(nf::general, std::nan("")), "nan");
     EXPECT_EQ(formatted(nf::fixed16, std::nan("")), "             nan");
     EXPECT_EQ(formatted(nf::fixed16, DBL_MAX), printed("%16.16f", DBL_MAX));

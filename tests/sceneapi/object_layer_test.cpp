@@ -1,3 +1,4 @@
+// The object layer: its construction output, its ids and the value codes its typed setters choose.
 #include "sceneapi/LightFactory.h"
 #include "sceneapi/qorScene_api_file.h"
 #include "sceneapi/qorSceneapi_oo.h"

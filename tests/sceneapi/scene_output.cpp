@@ -1,3 +1,4 @@
+// Scene output read back whole, and the same with one formatting thread as with many.
 #include "scene_output.h"
 
 #include "support/TemporaryFile.h"

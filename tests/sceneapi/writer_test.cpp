@@ -1,7 +1,9 @@
+// The scene-file writer: every block, statement and value as text and as binary arrays.
 #include "platform/environment.h"
 #include "scene_output.h"
 #include "sceneapi/ordered_output.h"
 #include "sceneapi/value_codes.h"
+#include "support/case_names.h"
 #include "support/golden.h"
 
 #include <gtest/gtest.h>
@@ -307,28 +309,37 @@ TEST(SceneFileWriter, BinaryArraysAreTaggedLittleEndianBlocks) {
                         "\"b\" [ 1,1 ] ,\n");
 }
 
+struct ModeCase {
+    const char* label;
+    unsigned mode;
+};
+
+class SmallArrayReuse : public testing::TestWithParam<ModeCase> {};
+
 // A small array waits for its batch in a copy: the caller may reuse its memory as soon as the
 // call returns, before any thread has formatted it.
-TEST(SceneFileWriter, SmallArrayKeepsItsNumbersWhenTheCallerReusesItsMemory) {
+TEST_P(SmallArrayReuse, ArrayKeepsItsNumbersWhenTheCallerReusesItsMemory) {
     const float first[] = {1.5f, -2, 3};
     const float second[] = {9, 9, 9};
-    for (const unsigned mode : {nimbrel_test::export_mode, binary_mode}) {
-        SCOPED_TRACE(mode == binary_mode ? "binary" : "text");
-        const std::string text = scene_output(
-            [&](qorScene_api_file& w) {
-                std::vector<float> reused(first, first + 3);
-                const array_value point{reused.data(), 1};
-                w.attribute("p", code::array | code::float3, &point);
-                std::copy(second, second + 3, reused.begin());
-                w.attribute("q", code::array | code::float3, &point);
-            },
-            mode);
-        EXPECT_EQ(text, mode == binary_mode
-                            ? "\"p\" [ " + binary_block('c', first, 3, 4) + "] ,\n\"q\" [ " +
-                                  binary_block('c', second, 3, 4) + "] ,\n"
-                            : "\"p\" [ 1.5 -2 3 ] ,\n\"q\" [ 9 9 9 ] ,\n");
-    }
+    const unsigned mode = GetParam().mode;
+    const std::string text = scene_output(
+        [&](qorScene_api_file& w) {
+            std::vector<float> reused(first, first + 3);
+            const array_value point{reused.data(), 1};
+            w.attribute("p", code::array | code::float3, &point);
+            std::copy(second, second + 3, reused.begin());
+            w.attribute("q", code::array | code::float3, &point);
+        },
+        mode);
+    EXPECT_EQ(text, mode == binary_mode
+                        ? "\"p\" [ " + binary_block('c', first, 3, 4) + "] ,\n\"q\" [ " +
+                              binary_block('c', second, 3, 4) + "] ,\n"
+                        : "\"p\" [ 1.5 -2 3 ] ,\n\"q\" [ 9 9 9 ] ,\n");
 }
+
+const ModeCase both_modes[] = {{"text", nimbrel_test::export_mode}, {"binary", binary_mode}};
+INSTANTIATE_TEST_SUITE_P(SceneFileWriter, SmallArrayReuse, testing::ValuesIn(both_modes),
+                         nimbrel_test::LabelName());
 
 TEST(SceneFileWriter, ElementByElementArrays) {
     const std::string text = scene_output([](qorScene_api_file& w) {
@@ -392,25 +403,27 @@ struct QuotingCase {
     const char* written;
 };
 
-TEST(SceneFileWriter, NamesThatCannotBeQuotedAreWrittenInHex) {
-    const QuotingCase cases[] = {
-        {"plain", "g", "group \"g\" {\n"},
-        {"empty", "", "group \"\" {\n"},
-        {"double quote", "a\"b", "group xX612262 {\n"},
-        {"line feed", "a\nb", "group xX610a62 {\n"},
-        {"carriage return", "\r", "group xX0d {\n"},
-        {"non-ASCII", "\xC3\xBC", "group xXc3bc {\n"},
-        {"backslash and tab stay quoted", "a\\\tb", "group \"a\\\tb\" {\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        const std::string text = scene_output([&](qorScene_api_file& w) {
-            w.begin_group("outer", true);
-            w.begin_group(c.name, true);
-        });
-        EXPECT_EQ(text, std::string("\ngroup \"outer\" {\n\n ") + c.written);
-    }
+class NameQuoting : public testing::TestWithParam<QuotingCase> {};
+
+TEST_P(NameQuoting, NamesThatCannotBeQuotedAreWrittenInHex) {
+    const std::string text = scene_output([&](qorScene_api_file& w) {
+        w.begin_group("outer", true);
+        w.begin_group(GetParam().name, true);
+    });
+    EXPECT_EQ(text, std::string("\ngroup \"outer\" {\n\n ") + GetParam().written);
 }
+
+const QuotingCase quoting_cases[] = {
+    {"plain", "g", "group \"g\" {\n"},
+    {"empty", "", "group \"\" {\n"},
+    {"double quote", "a\"b", "group xX612262 {\n"},
+    {"line feed", "a\nb", "group xX610a62 {\n"},
+    {"carriage return", "\r", "group xX0d {\n"},
+    {"non-ASCII", "\xC3\xBC", "group xXc3bc {\n"},
+    {"backslash and tab stay quoted", "a\\\tb", "group \"a\\\tb\" {\n"},
+};
+INSTANTIATE_TEST_SUITE_P(SceneFileWriter, NameQuoting, testing::ValuesIn(quoting_cases),
+                         nimbrel_test::LabelName());
 
 TEST(SceneFileWriter, TopLevelBlocksRefuseWhileAnotherIsOpen) {
     const std::string text = scene_output([](qorScene_api_file& w) {

@@ -1,3 +1,4 @@
+// Call lines of the test doubles: a call with its arguments and result, counts, the log as text.
 #include "support/CallLog.h"
 
 #include <algorithm>

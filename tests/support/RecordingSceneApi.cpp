@@ -1,3 +1,4 @@
+// The recording scene API's call lines, with the block check that every node test relies on.
 #include "support/RecordingSceneApi.h"
 #include "sceneapi/value_codes.h"
 

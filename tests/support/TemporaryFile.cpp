@@ -1,3 +1,4 @@
+// Scratch streams on the C library's temporary files, read back whole.
 #include "support/TemporaryFile.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// Whole files read byte for byte.
 #include "support/file_bytes.h"
 
 #include <fstream>

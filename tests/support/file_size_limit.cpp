@@ -1,3 +1,4 @@
+// The process's file-size limit lowered for a test and restored after it; Windows has none.
 #include "file_size_limit.h"
 
 #ifndef _WIN32

@@ -1,3 +1,4 @@
+// Golden comparison: a line diff with context on a mismatch, the actual text kept in the build.
 #include "golden.h"
 #include "support/file_bytes.h"
 

@@ -1,3 +1,4 @@
+// The golden helper itself: a match passes, a mismatch shows its diff, a missing file fails.
 #include "support/file_bytes.h"
 #include "support/golden.h"
 

@@ -1,3 +1,4 @@
+// Unique scratch folders, made on construction and removed whole on destruction.
 #include "scratch_dir.h"
 
 #include <random>

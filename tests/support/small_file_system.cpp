@@ -1,3 +1,4 @@
+// A small tmpfs mounted for the test where the process may mount one; Windows has none.
 #include "small_file_system.h"
 
 #include <system_error>

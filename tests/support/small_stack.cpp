@@ -1,3 +1,4 @@
+// The test's code run on a thread of a chosen stack size, with what it threw handed back.
 #include "small_stack.h"
 
 #include <exception>

@@ -1,3 +1,4 @@
+// Part of a test run in a child process as an unprivileged user where the suite runs as root.
 #include "unprivileged.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// POSIX clock: local time of day, a monotonic millisecond tick and sleeping.
 #include "platform/clock.h"
 
 #include <time.h>

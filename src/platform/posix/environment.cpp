@@ -1,3 +1,4 @@
+// POSIX environment variables, set for this process and the programs it starts.
 #include "platform/environment.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The system's reason for a C library error number.
 #include "platform/result.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// POSIX files by wide name: opening, replacing, links and the standard streams.
 #include "platform/files.h"
 #include "platform/posix/native_path.h"
 #include "platform/unicode.h"

@@ -1,3 +1,4 @@
+// POSIX dynamic libraries through dlopen, and the file of the module this code lives in.
 #include "platform/library.h"
 
 #include "platform/posix/native_path.h"

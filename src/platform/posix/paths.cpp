@@ -1,3 +1,4 @@
+// POSIX wide paths: UTF-8 bytes for the file system, "/" as separator, checks on installed files.
 #include "platform/paths.h"
 
 #include "platform/posix/native_path.h"

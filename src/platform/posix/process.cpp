@@ -1,3 +1,4 @@
+// POSIX program start: spawned on the null device's streams and watched for an early exit.
 #include "platform/process.h"
 
 #include "platform/posix/native_path.h"

@@ -1,3 +1,4 @@
+// The reader of registry export files: keys, typed values, a line-numbered reason for a bad file.
 #include "platform/posix/registry_export.h"
 
 #include "platform/unicode.h"

@@ -1,3 +1,4 @@
+// POSIX loopback sockets: connect, listen, waits and sends, and the write stream over a socket.
 #include "platform/socket.h"
 
 #include <arpa/inet.h>

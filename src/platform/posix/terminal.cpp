@@ -1,3 +1,4 @@
+// POSIX: whether a standard stream is a terminal.
 #include "platform/terminal.h"
 
 #include <csignal>

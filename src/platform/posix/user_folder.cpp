@@ -1,3 +1,4 @@
+// POSIX user folder: XDG_CONFIG_HOME when absolute, else ~/.config.
 #include "platform/user_folder.h"
 
 #include "platform/environment.h"

@@ -1,3 +1,4 @@
+// Win32 clock: local time of day, the tick counter and sleeping.
 #include "platform/clock.h"
 
 #include "platform/unicode.h"

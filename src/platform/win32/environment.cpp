@@ -1,3 +1,4 @@
+// Win32 environment variables, set for this process and the programs it starts.
 #include "platform/environment.h"
 
 #include "platform/unicode.h"

@@ -1,3 +1,4 @@
+// Win32 files by wide name: opening, replacing, links and the standard streams.
 #include "platform/files.h"
 #include "platform/win32/windows_api.h"
 #include "platform/win32/windows_error.h"

@@ -1,3 +1,4 @@
+// Win32 dynamic libraries through LoadLibraryExW, and the file of the module this code lives in.
 #include "platform/library.h"
 
 #include "platform/unicode.h"

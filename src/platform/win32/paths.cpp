@@ -1,3 +1,4 @@
+// Win32 wide paths: both separators, absolute paths, checks on installed files.
 #include "platform/paths.h"
 
 #include "platform/win32/windows_api.h"

@@ -1,3 +1,4 @@
+// Win32 program start: CreateProcessW on the null device's streams, watched for an early exit.
 #include "platform/process.h"
 
 #include "platform/unicode.h"

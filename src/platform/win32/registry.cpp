@@ -1,3 +1,4 @@
+// The Win32 registry: keys opened read-only and raw values fetched for the shared typed reads.
 #include "platform/registry.h"
 
 #include "platform/win32/windows_api.h"

@@ -1,3 +1,4 @@
+// Winsock loopback sockets: connect, listen, waits and sends, and the write stream over a socket.
 #include "platform/socket.h"
 
 #include "platform/win32/windows_api.h"

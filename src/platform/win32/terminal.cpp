@@ -1,3 +1,4 @@
+// Win32: whether a standard stream is a console.
 #include "platform/terminal.h"
 #include "platform/win32/windows_api.h"
 

@@ -1,3 +1,4 @@
+// Win32 user folder: APPDATA when absolute, else the roaming application data folder.
 #include "platform/user_folder.h"
 
 #include "platform/environment.h"

@@ -1,3 +1,4 @@
+// Win32 error codes in the system's own words, as UTF-8.
 #include "platform/win32/windows_error.h"
 
 #include "platform/unicode.h"

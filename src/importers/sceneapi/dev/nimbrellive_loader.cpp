@@ -1,3 +1,4 @@
+// The live library's loader: candidates tried in order, one load per connection, the release.
 #include "importers/sceneapi/dev/nimbrellive_loader.h"
 
 #include "importers/sceneapi/livelink/InstallRegistry.h"

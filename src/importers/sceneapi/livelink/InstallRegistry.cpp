@@ -1,3 +1,4 @@
+// The installation in the registry: chosen by version, its paths checked, its ports read, started.
 #include "importers/sceneapi/livelink/InstallRegistry.h"
 
 #include "importers/sceneapi/livelink/leading_number.h"

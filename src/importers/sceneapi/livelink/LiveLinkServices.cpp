@@ -1,3 +1,4 @@
+// The live connection's services as the installed renderer gives them: live library, launch, clock.
 #include "importers/sceneapi/livelink/LiveLinkServices.h"
 
 #include "importers/sceneapi/dev/nimbrellive_loader.h"

@@ -1,3 +1,4 @@
+// Finding, starting and connecting the renderer whose scene API the live connection uses.
 #include "importers/sceneapi/livelink/RepeatLinkFactory.h"
 
 #include "importers/sceneapi/livelink/leading_number.h"
