@@ -1,4 +1,4 @@
-// The system's reason for a C library error number.
+// POSIX: the system's reason for a C library error number.
 #include "platform/result.h"
 
 #include <cstring>

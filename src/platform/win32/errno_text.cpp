@@ -1,3 +1,4 @@
+// Win32: the runtime's reason for a C library error number, written into a buffer of our own.
 #include "platform/result.h"
 
 #include <string.h>
