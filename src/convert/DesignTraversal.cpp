@@ -1,6 +1,7 @@
 // The document's designs as a tree of groups, carrying bodies only for new or changed components.
 
 #include "convert/BodyConversion.h"
+#include "convert/ComponentWalk.h"
 #include "convert/DocumentDesigns.h"
 #include "convert/DocumentName.h"
 #include "convert/FusionExporter.h"
@@ -62,24 +63,149 @@ std::shared_ptr<qor::QorGroup> FusionExporter::build_scene(Ptr<adsk::core::Docum
 
 namespace {
 
-/// A component being converted: its group, and how far its child occurrences have come.
-struct ComponentVisit {
-    Ptr<adsk::fusion::Component> component;
-    Ptr<adsk::core::Appearance> inherited_appearance;
-    std::shared_ptr<qor::QorGroup> group;
-    PlacementStates::StatePtr state;
-    /// Its place recorded with an equal state when last sent.
-    bool same_at_place;
-    /// Where it lay when last sent, if it did; where it lies in this build.
-    std::optional<PlacementStates::Place> sent_place;
-    PlacementStates::Place current_place;
-    Ptr<adsk::fusion::Occurrences> occurrences;
-    size_t next_occurrence = 0;
-    /// Per name, the child groups of that name so far: the next child's ordinal.
-    std::map<std::string, uint32_t> child_ordinals;
-    /// The child whose subtree is being converted; its placement is read once that is done.
-    Ptr<adsk::fusion::Occurrence> occurrence;
+/// The scene build's walk of one root component: a group per component, decided once its
+/// subtree is done.
+class SceneBuild final : public ComponentWalker {
+public:
+    SceneBuild(FusionExporter& context, Ptr<adsk::core::Appearance> root_appearance,
+               uint32_t root_ordinal)
+        : context_(context), root_appearance_(std::move(root_appearance)),
+          root_ordinal_(root_ordinal) {}
+
+    void enter(const Ptr<adsk::fusion::Component>& component,
+               const Ptr<adsk::fusion::Occurrence>& occurrence, bool visible) override;
+    void leave(const Ptr<adsk::fusion::Occurrence>& occurrence) override;
+
+    std::shared_ptr<qor::QorGroup> root_group() { return std::move(root_group_); }
+
+private:
+    /// A component entered and not yet left.
+    struct Visit {
+        Ptr<adsk::fusion::Component> component;
+        Ptr<adsk::core::Appearance> inherited_appearance;
+        std::shared_ptr<qor::QorGroup> group;
+        PlacementStates::StatePtr state;
+        /// Its place recorded with an equal state when last sent.
+        bool same_at_place;
+        /// Where it lay when last sent, if it did; where it lies in this build.
+        std::optional<PlacementStates::Place> sent_place;
+        PlacementStates::Place current_place;
+        /// Per name, the child groups of that name so far: the next child's ordinal.
+        std::map<std::string, uint32_t> child_ordinals;
+    };
+
+    PlacementStates::StatePtr state_of(const Ptr<adsk::fusion::Component>& component,
+                                       const std::string& name,
+                                       const Ptr<adsk::core::Appearance>& appearance, bool visible);
+    bool differ(const PlacementStates::StatePtr& a, const PlacementStates::StatePtr& b);
+    void finish(Visit& visit);
+
+    FusionExporter& context_;
+    const Ptr<adsk::core::Appearance> root_appearance_;
+    const uint32_t root_ordinal_;
+    std::vector<Visit> path_;
+    std::shared_ptr<qor::QorGroup> root_group_;
+    // A part placed many times has one state per appearance it inherits and visibility: its
+    // faces take nothing else from the placement.
+    std::map<std::tuple<std::string, std::string, bool>, PlacementStates::StatePtr> states_;
+    // Placements of one part compare the same pair of states.
+    std::map<std::pair<const ComponentState*, const ComponentState*>, bool> differences_;
 };
+
+PlacementStates::StatePtr SceneBuild::state_of(const Ptr<adsk::fusion::Component>& component,
+                                               const std::string& name,
+                                               const Ptr<adsk::core::Appearance>& appearance,
+                                               bool visible) {
+    auto [known, first_visit] = states_.try_emplace({name, material_digest(appearance), visible});
+    if (first_visit)
+        known->second = std::make_shared<const ComponentState>(
+            ComponentState::of(component, appearance, visible));
+    return known->second;
+}
+
+bool SceneBuild::differ(const PlacementStates::StatePtr& a, const PlacementStates::StatePtr& b) {
+    auto [known, first] = differences_.try_emplace({a.get(), b.get()}, false);
+    if (first)
+        known->second = a->differs_from(*b);
+    return known->second;
+}
+
+void SceneBuild::enter(const Ptr<adsk::fusion::Component>& component,
+                       const Ptr<adsk::fusion::Occurrence>& occurrence, bool visible) {
+    if (context_.build_progress)
+        context_.build_progress->component_visit();
+    // A hidden occurrence's component is read for its name and state alone.
+    Ptr<adsk::fusion::Component> placed = component ? component : occurrence->component();
+    Ptr<adsk::core::Appearance> appearance =
+        occurrence ? occurrence->appearance() : root_appearance_;
+    std::string name = placed->name();
+    Visit* parent = path_.empty() ? nullptr : &path_.back();
+    const uint32_t ordinal = parent ? parent->child_ordinals[name]++ : root_ordinal_;
+    auto group = std::make_shared<qor::QorGroup>(name);
+    group->set_flags(group_flags::unchanged_component);
+    PlacementStates::StatePtr state = state_of(placed, name, appearance, visible);
+
+    std::optional<PlacementStates::Place> sent_place;
+    if (!parent || parent->sent_place)
+        sent_place = context_.sent_states.find(parent ? *parent->sent_place : PlacementStates::top,
+                                               name, ordinal);
+    const bool same_at_place =
+        sent_place && !differ(context_.sent_states.state_pointer(*sent_place), state);
+    const PlacementStates::Place current_place = context_.current_states.add(
+        parent ? parent->current_place : PlacementStates::top, std::move(name), ordinal, state);
+    // The parent is not used past here: the path may move as it grows.
+    path_.push_back(Visit{std::move(placed),
+                          std::move(appearance),
+                          std::move(group),
+                          std::move(state),
+                          same_at_place,
+                          sent_place,
+                          current_place,
+                          {}});
+}
+
+void SceneBuild::leave(const Ptr<adsk::fusion::Occurrence>& occurrence) {
+    Visit visit = std::move(path_.back());
+    path_.pop_back();
+    finish(visit);
+    if (path_.empty()) {
+        root_group_ = std::move(visit.group);
+        return;
+    }
+    visit.group->set_matrix(
+        scene_transform(occurrence->transform2(), context_.length_scale).data());
+    path_.back().group->add_group(std::move(visit.group));
+}
+
+// Decided once the group's subtree is done, in the order the renderer meets the groups: a
+// renderer that keeps a name's bodies gives an unchanged group the bodies last sent before it.
+void SceneBuild::finish(Visit& visit) {
+    const std::string& name = visit.group->name();
+    PlacementStates& current_states = context_.current_states;
+    auto by_name = current_states.bodies_by_name.find(name);
+    const bool unchanged = visit.same_at_place && by_name != current_states.bodies_by_name.end() &&
+                           !differ(by_name->second, visit.state);
+    visit.group->set_flags(unchanged ? group_flags::unchanged_component
+                                     : group_flags::changed_component);
+    if (unchanged)
+        return;
+    current_states.bodies_by_name.insert_or_assign(name, visit.state);
+    if (!visit.state->visible)
+        return;
+    if (context_.scene_definitions) {
+        for (auto& body_group : context_.scene_definitions->body_groups(context_, visit.component,
+                                                                        visit.inherited_appearance))
+            visit.group->add_group(std::move(body_group));
+        return;
+    }
+    Ptr<adsk::fusion::BRepBodies> bodies = visit.component->bRepBodies();
+    for (size_t i = 0; i < bodies->count(); ++i) {
+        Ptr<adsk::fusion::BRepBody> body = bodies->item(i);
+        const bool body_visible = body->isVisible();
+        visit.group->add_group(
+            convert_body(context_, std::move(body), visit.inherited_appearance, body_visible));
+    }
+}
 
 } // namespace
 
@@ -87,122 +213,7 @@ std::shared_ptr<qor::QorGroup>
 FusionExporter::convert_component(Ptr<adsk::fusion::Component> component,
                                   Ptr<adsk::core::Appearance> inherited_appearance, bool visible,
                                   uint32_t ordinal) {
-    // One level of an assembly is one entry here, not one call on the machine stack: assemblies
-    // can nest deeper than the host's main thread has stack for. The host is asked in the same
-    // order as a walk that calls itself per child would ask it.
-    std::vector<ComponentVisit> path;
-    std::shared_ptr<qor::QorGroup> finished;
-    // A part placed many times has one state per appearance it inherits and visibility: its
-    // faces take nothing else from the placement.
-    std::map<std::tuple<std::string, std::string, bool>, PlacementStates::StatePtr> states;
-    // Placements of one part compare the same pair of states.
-    std::map<std::pair<const ComponentState*, const ComponentState*>, bool> differences;
-    auto differ = [&](const PlacementStates::StatePtr& a, const PlacementStates::StatePtr& b) {
-        auto [known, first] = differences.try_emplace({a.get(), b.get()}, false);
-        if (first)
-            known->second = a->differs_from(*b);
-        return known->second;
-    };
-
-    // Decided once the group's subtree is done, in the order the renderer meets the groups: a
-    // renderer that keeps a name's bodies gives an unchanged group the bodies last sent before it.
-    auto finish = [&](ComponentVisit& visit) {
-        const std::string& name = visit.group->name();
-        auto by_name = current_states.bodies_by_name.find(name);
-        const bool unchanged = visit.same_at_place &&
-                               by_name != current_states.bodies_by_name.end() &&
-                               !differ(by_name->second, visit.state);
-        visit.group->set_flags(unchanged ? group_flags::unchanged_component
-                                         : group_flags::changed_component);
-        if (unchanged)
-            return;
-        current_states.bodies_by_name.insert_or_assign(name, visit.state);
-        if (!visit.state->visible)
-            return;
-        if (scene_definitions) {
-            for (auto& body_group :
-                 scene_definitions->body_groups(*this, visit.component, visit.inherited_appearance))
-                visit.group->add_group(std::move(body_group));
-            return;
-        }
-        Ptr<adsk::fusion::BRepBodies> bodies = visit.component->bRepBodies();
-        for (size_t i = 0; i < bodies->count(); ++i) {
-            Ptr<adsk::fusion::BRepBody> body = bodies->item(i);
-            const bool body_visible = body->isVisible();
-            visit.group->add_group(
-                convert_body(*this, std::move(body), visit.inherited_appearance, body_visible));
-        }
-    };
-
-    auto enter = [&](Ptr<adsk::fusion::Component> entered, Ptr<adsk::core::Appearance> appearance,
-                     bool entered_visible, ComponentVisit* parent, uint32_t entered_ordinal) {
-        if (build_progress)
-            build_progress->component_visit();
-        std::string name = entered->name();
-        // The parent is read before the path grows, which may move it.
-        if (parent)
-            entered_ordinal = parent->child_ordinals[name]++;
-        auto group = std::make_shared<qor::QorGroup>(name);
-        group->set_flags(group_flags::unchanged_component);
-
-        auto [known, first_visit] =
-            states.try_emplace({name, material_digest(appearance), entered_visible});
-        if (first_visit)
-            known->second = std::make_shared<const ComponentState>(
-                ComponentState::of(entered, appearance, entered_visible));
-        PlacementStates::StatePtr state = known->second;
-
-        std::optional<PlacementStates::Place> sent_place;
-        if (!parent || parent->sent_place)
-            sent_place = sent_states.find(parent ? *parent->sent_place : PlacementStates::top, name,
-                                          entered_ordinal);
-        const bool same_at_place =
-            sent_place && !differ(sent_states.state_pointer(*sent_place), state);
-        const PlacementStates::Place current_place =
-            current_states.add(parent ? parent->current_place : PlacementStates::top,
-                               std::move(name), entered_ordinal, state);
-
-        ComponentVisit visit{std::move(entered),
-                             std::move(appearance),
-                             std::move(group),
-                             std::move(state),
-                             same_at_place,
-                             sent_place,
-                             current_place,
-                             nullptr,
-                             0,
-                             {},
-                             nullptr};
-        if (!entered_visible) {
-            finish(visit);
-            finished = std::move(visit.group);
-            return;
-        }
-        visit.occurrences = visit.component->occurrences();
-        path.push_back(std::move(visit));
-    };
-
-    enter(std::move(component), std::move(inherited_appearance), visible, nullptr, ordinal);
-    while (!path.empty()) {
-        ComponentVisit& visit = path.back();
-        if (finished) {
-            finished->set_matrix(
-                scene_transform(visit.occurrence->transform2(), length_scale).data());
-            visit.group->add_group(std::move(finished));
-            finished = nullptr;
-            visit.occurrence = nullptr;
-        }
-        if (visit.next_occurrence < visit.occurrences->count()) {
-            visit.occurrence = visit.occurrences->item(visit.next_occurrence++);
-            Ptr<adsk::fusion::Component> child_component = visit.occurrence->component();
-            const bool child_visible = visit.occurrence->isVisible();
-            enter(std::move(child_component), visit.occurrence->appearance(), child_visible, &visit,
-                  0);
-            continue;
-        }
-        finish(visit);
-        finished = std::move(visit.group);
-        path.pop_back();
-    }
-    return finished;
+    SceneBuild build(*this, std::move(inherited_appearance), ordinal);
+    walk_components(component, visible, build);
+    return build.root_group();
 }

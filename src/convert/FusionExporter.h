@@ -63,8 +63,8 @@ public:
     static adsk::core::Ptr<adsk::core::Application> held_application;
     static adsk::core::Ptr<adsk::core::UserInterface> held_user_interface;
 
-    // build_scene and convert_component are defined in DesignTraversal.cpp, beside the walk they
-    // share.
+    // build_scene and convert_component are defined in DesignTraversal.cpp; they meet the
+    // components in the order of walk_components (ComponentWalk.h).
     /// The document's group: one child per design's root component. Requires the unit factors;
     /// current_states afterwards holds this build's placements alone, and what the target holds
     /// of each component name once it has taken the build in; faces_without_mesh holds this
