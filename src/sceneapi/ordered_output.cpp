@@ -2,23 +2,26 @@
 
 #include "platform/environment.h"
 #include "sceneapi/value_encoding.h"
-#include <cerrno>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <iterator>
+#include <cstring>
 #include <system_error>
 
 namespace qor {
 namespace {
 
-// Text formatted at once is handed to the stream in pieces of about this size.
+// The stream gets its bytes in writes of about this size: each write costs the system the same
+// whatever its size, and formatted pieces of this size stay in the cache until they are copied.
 constexpr size_t piece_room = 1 << 20;
 // What a batch may take: each thread's share, but never so little that handing batches around
-// costs more than formatting them. Bounds the memory the two batches hold.
+// costs more than formatting them.
 constexpr size_t room_per_thread = 128 << 10;
 constexpr size_t least_batch_room = 2 << 20;
+// Batches that may be sent and not yet written: while a thread the system holds back keeps one
+// from being written, the others format the next ones. With the filling one, bounds the memory.
+constexpr size_t batches_in_flight = 4;
 // The largest task, so that the threads of a batch finish close together.
 constexpr size_t task_room = 32 << 10;
 constexpr unsigned most_threads = 256;
@@ -37,11 +40,74 @@ uint32_t range_end(uint32_t first, uint32_t elements, uint32_t count) {
     return end < first || end > count ? count : end;
 }
 
+size_t element_room(const value_code::description& code, std::string_view indentation) {
+    return value_encoding::max_element_length(code) + indentation.size();
+}
+
 } // namespace
+
+void OrderedOutput::Room::make(size_t least) {
+    if (size < least) {
+        const size_t grown = std::max(least, 2 * size);
+        bytes.reset();
+        bytes = std::make_unique_for_overwrite<char[]>(grown);
+        size = grown;
+    }
+}
+
+void OrderedOutput::StreamBuffer::write(const char* bytes, size_t size) {
+    if (stream_ && size > 0 && std::fwrite(bytes, 1, size, stream_) != size) {
+        int none = 0;
+        error_.compare_exchange_strong(none, errno != 0 ? errno : EIO);
+    }
+}
+
+void OrderedOutput::StreamBuffer::put(std::string_view bytes) {
+    if (bytes.empty()) {
+        return;
+    }
+    if (bytes.size() >= piece_room) {
+        drain();
+        write(bytes.data(), bytes.size());
+        return;
+    }
+    char* at = room_for(bytes.size());
+    std::memcpy(at, bytes.data(), bytes.size());
+    commit(at + bytes.size());
+}
+
+char* OrderedOutput::StreamBuffer::room_for(size_t room) {
+    if (buffer_.size - used_ < room) {
+        drain();
+        buffer_.make(std::max(room, 2 * piece_room));
+    }
+    return buffer_.bytes.get() + used_;
+}
+
+void OrderedOutput::StreamBuffer::commit(const char* end) {
+    used_ = static_cast<size_t>(end - buffer_.bytes.get());
+    if (used_ >= piece_room) {
+        drain();
+    }
+}
+
+void OrderedOutput::StreamBuffer::drain() {
+    write(buffer_.bytes.get(), used_);
+    used_ = 0;
+}
 
 OrderedOutput::OrderedOutput(std::FILE* stream, unsigned threads)
     : stream_(stream), threads_(std::clamp(threads, 1u, most_threads)),
-      batch_room_(std::max(least_batch_room, threads_ * room_per_thread)) {}
+      batch_room_(std::max(least_batch_room, threads_ * room_per_thread)), buffer_(stream) {
+    if (threads_ > 1) {
+        for (size_t i = 0; i <= batches_in_flight; ++i) {
+            batches_.push_back(std::make_unique<Batch>());
+            free_.push_back(batches_.back().get());
+        }
+        filling_ = free_.back();
+        free_.pop_back();
+    }
+}
 
 OrderedOutput::~OrderedOutput() {
     flush();
@@ -55,20 +121,12 @@ OrderedOutput::~OrderedOutput() {
     }
 }
 
-void OrderedOutput::put(std::string_view bytes) {
-    if (stream_ && !bytes.empty() &&
-        std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) {
-        int none = 0;
-        write_error_.compare_exchange_strong(none, errno != 0 ? errno : EIO);
-    }
-}
-
 void OrderedOutput::write(std::string_view bytes) {
-    if (threads_ == 1) {
-        put(bytes);
+    if (!stream_) {
         return;
     }
-    if (!stream_) {
+    if (threads_ == 1) {
+        buffer_.put(bytes);
         return;
     }
     filling_->tail.append(bytes);
@@ -87,8 +145,7 @@ void OrderedOutput::write_elements(const value_code::description& code, const vo
         write_at_once(code, elements, count, indentation);
         return;
     }
-    const size_t element_room = value_encoding::max_element_length(code) + indentation.size();
-    const size_t room = size_t{count} * element_room;
+    const size_t room = size_t{count} * element_room(code, indentation);
     if (filling_->room + room > batch_room_) {
         send();
     }
@@ -105,7 +162,7 @@ void OrderedOutput::write_elements(const value_code::description& code, const vo
         return;
     }
     // A large array is formatted from the caller's memory, a batch at a time, before returning.
-    const uint32_t per_batch = elements_in(batch_room_, element_room);
+    const uint32_t per_batch = elements_in(batch_room_, element_room(code, indentation));
     for (uint32_t first = 0; first < count;) {
         const uint32_t last = range_end(first, per_batch, count);
         queue(code, elements, first, last, count, indentation);
@@ -113,19 +170,22 @@ void OrderedOutput::write_elements(const value_code::description& code, const vo
         first = last;
     }
     // Formatted is enough: the text no longer needs the caller's memory.
-    help_and_wait([this] { return in_flight_ == nullptr; });
+    std::unique_lock<std::mutex> lock(mutex_);
+    help_until(lock, [this] {
+        return std::all_of(sent_.begin(), sent_.end(),
+                           [](const Batch* batch) { return batch->unformatted == 0; });
+    });
 }
 
 void OrderedOutput::write_at_once(const value_code::description& code, const void* elements,
                                   uint32_t count, std::string_view indentation) {
-    const size_t element_room = value_encoding::max_element_length(code) + indentation.size();
-    const uint32_t per_piece = elements_in(piece_room, element_room);
+    const size_t room = element_room(code, indentation);
+    const uint32_t per_piece = elements_in(piece_room, room);
     for (uint32_t first = 0; first < count;) {
         const uint32_t last = range_end(first, per_piece, count);
-        text_.resize(std::max(text_.size(), (last - first) * element_room));
-        const char* end = value_encoding::format_elements(text_.data(), code, elements, first, last,
-                                                          count, indentation);
-        put(std::string_view(text_.data(), static_cast<size_t>(end - text_.data())));
+        char* at = buffer_.room_for((last - first) * room);
+        buffer_.commit(
+            value_encoding::format_elements(at, code, elements, first, last, count, indentation));
         first = last;
     }
 }
@@ -133,14 +193,15 @@ void OrderedOutput::write_at_once(const value_code::description& code, const voi
 void OrderedOutput::queue(const value_code::description& code, const void* elements, uint32_t first,
                           uint32_t last, uint32_t count, std::string_view indentation) {
     Batch& batch = *filling_;
-    const size_t element_room = value_encoding::max_element_length(code) + indentation.size();
-    const uint32_t per_task = elements_in(task_room, element_room);
-    const size_t text_begin = batch.tasks.empty() ? 0 : batch.tasks.back().text_end;
+    const size_t room = element_room(code, indentation);
+    const uint32_t per_task = elements_in(task_room, room);
+    const size_t text_begin = batch.text_size;
     const size_t tasks = (last - first) / per_task + 2;
     // Everything that may fail to allocate comes first, so that a failure leaves the batch whole;
-    // the text is sized by the caller, so that the workers never allocate.
+    // the text is sized by the caller, so that the workers never allocate. Nothing is formatted
+    // into it before the batch is sent, so a larger one need not keep what the smaller held.
     batch.tasks.reserve(batch.tasks.size() + tasks);
-    batch.text.resize(std::max(batch.text.size(), text_begin + (last - first) * element_room));
+    batch.text.make(text_begin + (last - first) * room);
     const size_t indentation_begin = batch.indentations.size();
     batch.indentations.append(indentation);
     size_t text_end = text_begin;
@@ -156,10 +217,11 @@ void OrderedOutput::queue(const value_code::description& code, const void* eleme
         task.indentation_begin = indentation_begin;
         task.indentation_size = indentation.size();
         task.text_begin = text_end;
-        text_end += (end - at) * element_room;
+        text_end += (end - at) * room;
         task.text_end = text_end;
         at = end;
     }
+    batch.text_size = text_end;
     batch.room += text_end - text_begin;
 }
 
@@ -171,129 +233,140 @@ void OrderedOutput::send() {
     if (workers_.empty()) {
         start_workers();
     }
-    if (workers_.empty()) {
-        // The system gave no thread: the caller does the work itself.
-        format_claimed(batch);
-        put_batch(batch);
+    std::unique_lock<std::mutex> lock(mutex_);
+    batch.next_task = 0;
+    batch.unformatted = batch.tasks.size();
+    sent_.push_back(&batch);
+    if (workers_.empty() || batch.tasks.empty()) {
+        // With no thread from the system the caller does the work itself; bytes alone need none.
+        help_until(lock, [&] { return batch.unformatted == 0; });
+        write_formatted_locked(lock);
+    } else {
+        wake_.notify_all();
+    }
+    help_until(lock, [this] { return !free_.empty(); });
+    filling_ = free_.back();
+    free_.pop_back();
+}
+
+OrderedOutput::Batch* OrderedOutput::unclaimed_locked() {
+    for (Batch* batch : sent_) {
+        if (batch->next_task.load() < batch->tasks.size()) {
+            return batch;
+        }
+    }
+    return nullptr;
+}
+
+template <class Done>
+void OrderedOutput::help_until(std::unique_lock<std::mutex>& lock, Done done) {
+    while (!done()) {
+        if (Batch* batch = unclaimed_locked()) {
+            take_part(lock, *batch);
+        } else {
+            done_.wait(lock);
+        }
+    }
+}
+
+void OrderedOutput::take_part(std::unique_lock<std::mutex>& lock, Batch& batch) {
+    ++batch.participants;
+    lock.unlock();
+    const size_t formatted = format_claimed(batch);
+    lock.lock();
+    --batch.participants;
+    batch.unformatted -= formatted;
+    if (formatted > 0 && batch.unformatted == 0) {
+        done_.notify_all();
+        write_formatted_locked(lock);
+    }
+    if (batch.written && batch.participants == 0) {
+        free_locked(batch);
+    }
+}
+
+void OrderedOutput::write_formatted_locked(std::unique_lock<std::mutex>& lock) {
+    if (writing_) {
+        // The thread writing finds this batch when it looks at the head again.
         return;
     }
-    help_and_wait([this] { return in_flight_ == nullptr; });
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        batch.next_task = 0;
-        batch.participants = 0;
-        batch.completing = false;
-        in_flight_ = &batch;
-        ++generation_;
-    }
-    wake_.notify_all();
-    // The batch sent two sends ago is free: the one sent last could take the formatting slot only
-    // once that one was in the stream.
-    filling_ = &batches_[(filling_ - batches_ + 1) % std::size(batches_)];
-}
-
-OrderedOutput::Batch* OrderedOutput::join_locked() {
-    if (!in_flight_ || in_flight_->completing) {
-        return nullptr;
-    }
-    ++in_flight_->participants;
-    return in_flight_;
-}
-
-void OrderedOutput::take_part(Batch& batch) {
-    format_claimed(batch);
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        // A participant leaves only when every task is claimed: the last to leave finds them all
-        // formatted.
-        if (--batch.participants > 0) {
-            return;
+    writing_ = true;
+    while (!sent_.empty() && sent_.front()->unformatted == 0) {
+        Batch* batch = sent_.front();
+        lock.unlock();
+        put_batch(*batch);
+        lock.lock();
+        sent_.pop_front();
+        batch->written = true;
+        // A thread that joined it late may still be looking for a task in it.
+        if (batch->participants == 0) {
+            free_locked(*batch);
         }
-        batch.completing = true;
-        // Batches reach the stream in the order they were sent; the next one may be formatted
-        // while this one is written.
-        done_.wait(lock, [this] { return writing_ == nullptr; });
-        writing_ = &batch;
-        in_flight_ = nullptr;
     }
-    done_.notify_all();
-    put_batch(batch);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        writing_ = nullptr;
-    }
+    writing_ = false;
     done_.notify_all();
 }
 
-void OrderedOutput::help_and_wait(const std::function<bool()>& done) {
-    Batch* batch = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        batch = join_locked();
-    }
-    if (batch) {
-        take_part(*batch);
-    }
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, done);
+void OrderedOutput::free_locked(Batch& batch) {
+    batch.tasks.clear();
+    batch.tail.clear();
+    batch.copies.clear();
+    batch.indentations.clear();
+    batch.text_size = 0;
+    batch.room = 0;
+    batch.written = false;
+    free_.push_back(&batch);
+    done_.notify_all();
 }
 
 void OrderedOutput::flush() {
     if (threads_ > 1) {
         send();
-        help_and_wait([this] { return in_flight_ == nullptr && writing_ == nullptr; });
+        std::unique_lock<std::mutex> lock(mutex_);
+        help_until(lock, [this] { return all_written_locked(); });
     }
+    buffer_.drain();
 }
 
-void OrderedOutput::format_claimed(Batch& batch) {
-    for (;;) {
+size_t OrderedOutput::format_claimed(Batch& batch) {
+    size_t formatted = 0;
+    for (;; ++formatted) {
         const size_t index = batch.next_task.fetch_add(1);
         if (index >= batch.tasks.size()) {
-            return;
+            return formatted;
         }
         Task& task = batch.tasks[index];
         const char* end = value_encoding::format_elements(
-            batch.text.data() + task.text_begin, *task.code, task.elements, task.first, task.last,
-            task.count,
+            batch.text.bytes.get() + task.text_begin, *task.code, task.elements, task.first,
+            task.last, task.count,
             std::string_view(batch.indentations)
                 .substr(task.indentation_begin, task.indentation_size));
-        task.text_end = static_cast<size_t>(end - batch.text.data());
+        task.text_end = static_cast<size_t>(end - batch.text.bytes.get());
     }
 }
 
 void OrderedOutput::put_batch(Batch& batch) {
     for (const Task& task : batch.tasks) {
-        put(task.before);
-        put(std::string_view(batch.text.data() + task.text_begin, task.text_end - task.text_begin));
+        buffer_.put(task.before);
+        buffer_.put(std::string_view(batch.text.bytes.get() + task.text_begin,
+                                     task.text_end - task.text_begin));
     }
-    put(batch.tail);
-    batch.tasks.clear();
-    batch.tail.clear();
-    batch.copies.clear();
-    batch.indentations.clear();
-    batch.room = 0;
+    buffer_.put(batch.tail);
 }
 
 void OrderedOutput::start_workers() {
     for (unsigned i = 1; i < threads_; ++i) {
         try {
             workers_.emplace_back([this] {
-                uint64_t seen = 0;
+                std::unique_lock<std::mutex> lock(mutex_);
                 for (;;) {
                     Batch* batch = nullptr;
-                    {
-                        std::unique_lock<std::mutex> lock(mutex_);
-                        wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-                        if (stopping_) {
-                            return;
-                        }
-                        seen = generation_;
-                        // Null when the others finished the batch before this one woke.
-                        batch = join_locked();
+                    wake_.wait(
+                        lock, [&] { return stopping_ || (batch = unclaimed_locked()) != nullptr; });
+                    if (stopping_) {
+                        return;
                     }
-                    if (batch) {
-                        take_part(*batch);
-                    }
+                    take_part(lock, *batch);
                 }
             });
         } catch (const std::system_error&) {

@@ -8,7 +8,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -17,11 +18,12 @@
 
 namespace qor {
 
-/// With one thread every write goes to the stream at once. With more, the bytes and copies of the
-/// arrays gather in a batch of bounded size; a full batch goes to the workers, which format its
-/// arrays and hand it to the stream while the caller fills the next one and the one before may
-/// still be written. The workers touch only the batches, never the caller's memory after the call
-/// that handed it over returned.
+/// With one thread every write is formatted at once into a buffer of the stream's own. With
+/// more, the bytes and copies of the arrays gather in a batch of bounded size; a full batch goes
+/// to the workers while the caller fills the next one. Several batches may be formatted at once,
+/// so that a thread the system holds back delays only the writing of its own batch; the thread
+/// that finds the oldest batch formatted hands it to the stream. The workers touch only the
+/// batches, never the caller's memory after the call that handed it over returned.
 class OrderedOutput {
 public:
     /// A null stream takes nothing. `threads` counts the caller's own, which fills the batches
@@ -40,9 +42,39 @@ public:
     /// Returns once everything written so far is in the stream.
     void flush();
     /// The error number of the first write the stream refused; 0 while none was.
-    int write_error() const { return write_error_.load(); }
+    int write_error() const { return buffer_.error(); }
 
 private:
+    /// Memory that grows without being cleared: whatever it held is dropped.
+    struct Room {
+        std::unique_ptr<char[]> bytes;
+        size_t size = 0;
+        void make(size_t least);
+    };
+
+    /// What reaches the stream, gathered so that the stream gets few, large writes. Used by one
+    /// thread at a time: the caller alone with one thread, else the one writing batches.
+    class StreamBuffer {
+    public:
+        explicit StreamBuffer(std::FILE* stream) : stream_(stream) {}
+        void put(std::string_view bytes);
+        /// At least `room` bytes to format into at the end of what is gathered.
+        char* room_for(size_t room);
+        /// The bytes formatted into the room up to `end` are gathered.
+        void commit(const char* end);
+        void drain();
+        int error() const { return error_.load(); }
+
+    private:
+        void write(const char* bytes, size_t size);
+
+        std::FILE* stream_;
+        /// Of the first write the stream refused; errno itself is the writing thread's own.
+        std::atomic<int> error_{0};
+        Room buffer_;
+        size_t used_ = 0;
+    };
+
     /// A range of one array's elements, preceded by the bytes written before it.
     struct Task {
         std::string before;
@@ -62,48 +94,54 @@ private:
         std::string tail; ///< the bytes after the last task
         std::vector<char> copies;
         std::string indentations;
-        std::vector<char> text;
-        size_t room = 0; ///< what its bytes and text may take
+        Room text;
+        size_t text_size = 0; ///< the rooms of its tasks
+        size_t room = 0;      ///< what its bytes and text may take
         std::atomic<size_t> next_task = 0;
-        unsigned participants = 0; ///< threads formatting it while in flight
-        bool completing = false;   ///< its last participant is handing it to the stream
+        size_t unformatted = 0;    ///< tasks not yet formatted while it is sent
+        unsigned participants = 0; ///< threads formatting it
+        bool written = false;      ///< in the stream, free once its last participant left
     };
 
-    void put(std::string_view bytes);
     void write_at_once(const value_code::description& code, const void* elements, uint32_t count,
                        std::string_view indentation);
     /// Elements [first, last) of the array as tasks of the filling batch.
     void queue(const value_code::description& code, const void* elements, uint32_t first,
                uint32_t last, uint32_t count, std::string_view indentation);
-    /// Hands the filling batch to the workers and starts filling the other one.
+    /// Hands the filling batch to the workers and starts filling a free one.
     void send();
-    /// Helps to format the batch in flight, then waits until `done` holds.
-    void help_and_wait(const std::function<bool()>& done);
-    /// The batch in flight with one more participant, or null when it takes none any more.
-    Batch* join_locked();
-    /// Formats what is left of the batch; the last participant hands it to the stream.
-    void take_part(Batch& batch);
-    static void format_claimed(Batch& batch);
+    /// Formats what is left of the sent batches until `done` holds, waiting when nothing is left.
+    template <class Done> void help_until(std::unique_lock<std::mutex>& lock, Done done);
+    /// The oldest sent batch with a task nobody claimed, or null.
+    Batch* unclaimed_locked();
+    /// Formats tasks of the batch until all are claimed; the one that formats its last hands
+    /// what is formatted to the stream.
+    void take_part(std::unique_lock<std::mutex>& lock, Batch& batch);
+    /// Hands the formatted batches at the head of the sent ones to the stream, in order, unless
+    /// another thread is doing so.
+    void write_formatted_locked(std::unique_lock<std::mutex>& lock);
+    static size_t format_claimed(Batch& batch);
     void put_batch(Batch& batch);
+    /// Empties a written batch that no thread looks at any more and makes it free.
+    void free_locked(Batch& batch);
     void start_workers();
+    bool all_written_locked() const { return sent_.empty() && !writing_; }
 
     std::FILE* stream_;
-    /// Set by whichever thread's write failed; errno itself is that thread's own.
-    std::atomic<int> write_error_{0};
     unsigned threads_;
     size_t batch_room_;
-    std::vector<char> text_;
-    Batch batches_[3]; ///< filling, being formatted, being written
-    Batch* filling_ = &batches_[0];
+    StreamBuffer buffer_;
+    std::vector<std::unique_ptr<Batch>> batches_;
+    Batch* filling_ = nullptr;
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
-    Batch* in_flight_ = nullptr; ///< being formatted
-    Batch* writing_ = nullptr;   ///< being handed to the stream
-    // The rest of a batch's state and `in_flight_` are guarded by `mutex_`.
-    uint64_t generation_ = 0;
+    std::condition_variable wake_; ///< for the workers: a batch was sent, or stop
+    std::condition_variable done_; ///< for the caller: a batch was formatted or written
+    // Guarded by `mutex_`, with the `unformatted` counts of the batches.
+    std::deque<Batch*> sent_; ///< in the order they were sent, until written
+    std::vector<Batch*> free_;
+    bool writing_ = false;
     bool stopping_ = false;
 };
 

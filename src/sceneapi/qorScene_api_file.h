@@ -36,8 +36,8 @@ enum class BlockKind {
 
 /// Writes to a stream it does not own; a null stream makes every write do nothing. Its text is the
 /// same whatever the process's locale, which it leaves alone: the host's other threads share it.
-/// With more than one formatting thread the stream gets the text in batches of bounded size, all
-/// of it by the time the writer is destroyed.
+/// The stream gets the text in writes of about a megabyte, all of it by the time the writer is
+/// destroyed or flushed.
 class qorScene_api_file final : public qorScene_api {
 public:
     qorScene_api_file(std::FILE* stream, bool binary_arrays, unsigned format_threads = 1);

@@ -32,7 +32,12 @@ public:
     }
     void close() override { writer_.reset(); }
 
-    std::string text() const { return file_.bytes(); }
+    std::string text() const {
+        if (writer_) {
+            writer_->flush();
+        }
+        return file_.bytes();
+    }
 
     qorSceneapi_oo* header_layer = nullptr;
 
