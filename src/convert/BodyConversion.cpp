@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using adsk::core::Appearance;
@@ -115,19 +116,14 @@ std::shared_ptr<qor::QorGroup> convert_body(FusionExporter& context,
 std::shared_ptr<qor::TriangleObject> convert_triangle_mesh(const FusionExporter& context,
                                                            Ptr<adsk::fusion::TriangleMesh> mesh) {
     auto node = std::make_shared<qor::TriangleObject>("");
+    // The host hands out copies of its arrays; the node takes them over as they are.
     std::vector<float> coordinates = mesh->nodeCoordinatesAsFloat();
     const float scale = context.length_scale;
     for (float& value : coordinates)
         value *= scale;
-    node->set_vertices(coordinates.data(), coordinates.size());
-    coordinates = {};
-    std::vector<float> normals = mesh->normalVectorsAsFloat();
-    node->set_normals(normals.data(), normals.size());
-    normals = {};
-    std::vector<float> uvs = mesh->textureCoordinatesAsFloat();
-    node->set_uvs(uvs.data(), uvs.size());
-    uvs = {};
-    std::vector<int> indices = mesh->nodeIndices();
-    node->set_triangles(indices.data(), indices.size());
+    node->set_vertices(std::move(coordinates));
+    node->set_normals(mesh->normalVectorsAsFloat());
+    node->set_uvs(mesh->textureCoordinatesAsFloat());
+    node->set_triangles(mesh->nodeIndices());
     return node;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qor {
@@ -30,6 +31,11 @@ public:
     void set_triangles(const int32_t* values, size_t count);
     void set_uvs(const float* values, size_t count);
     void set_normals(const float* values, size_t count);
+    /// The same, taking the arrays over instead of copying them.
+    void set_vertices(std::vector<float> values) { vertices_ = std::move(values); }
+    void set_triangles(std::vector<int32_t> values) { triangles_ = std::move(values); }
+    void set_uvs(std::vector<float> values) { uvs_ = std::move(values); }
+    void set_normals(std::vector<float> values) { normals_ = std::move(values); }
 
     const std::vector<float>& vertices() const { return vertices_; }
     const std::vector<int32_t>& triangles() const { return triangles_; }
