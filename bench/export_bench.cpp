@@ -1,13 +1,14 @@
-// The whole export of a synthetic design of about a million triangles, against formatting and
-// writing the same arrays alone and against the floor: writing as many bytes with one fwrite.
-// Prints throughput, the time ratios and the export's extra peak memory next to the size of the
-// mesh data the host holds. Asserts nothing.
+// The whole export of a synthetic design of about a million triangles on 1, 2, 4 and all formatting
+// threads, each as a multiple of the floor measured in the same run (writing as many bytes with
+// one fwrite), with where its time goes: the conversion, the formatting, the ordering and writing
+// of the text, and the final flush and rename. Prints the export's extra peak memory next to the
+// size of the mesh data the host holds. Asserts nothing.
 
 #include "addin/ExportCommand.h"
 #include "convert/FusionExporter.h"
-#include "sceneapi/LightFileFactory.h"
-#include "sceneapi/ordered_output.h"
-#include "sceneapi/qorSceneapi_oo.h"
+#include "platform/environment.h"
+#include "sceneapi/value_codes.h"
+#include "sceneapi/value_encoding.h"
 #include "sim/SimApplication.h"
 #include "synthetic_design.h"
 #include "write_floor.h"
@@ -31,32 +32,94 @@ using nimbrel_bench::write_floor;
 
 namespace {
 
-// Writes every mesh's arrays through the object layer, as the export would, with nothing else.
-void write_arrays_alone(const adsk::sim::SimDocument& document, const std::string& path) {
-    qor::LightFileFactory factory(path);
-    qor::qorSceneapi_oo layer(factory);
-    layer.api()->set_mode(1);
+// Fastest of this many exports per thread count, so that a moment of load elsewhere on the
+// machine does not count.
+constexpr int runs = 5;
+
+/// Seconds of one export's steps, told apart by the messages of its progress dialog.
+struct Steps {
+    double conversion = 0; ///< reading the design from the host into the scene's nodes
+    double output = 0;     ///< formatting the scene and handing the text to the file
+    double saving = 0;     ///< the last flush, closing the file and putting it in place
+    double whole() const { return conversion + output + saving; }
+};
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_between(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+Steps timed_export(adsk::sim::InstalledApplication& application, FusionExporter& context,
+                   const Ptr<adsk::sim::SimDocument>& document, const std::string& path) {
+    application->user_interface_->file_dialog_answers.push_back(path);
+    const Clock::time_point start = Clock::now();
+    export_scene(context, document);
+    const Clock::time_point end = Clock::now();
+    const auto& dialog = *application->user_interface_->progress_dialogs.back();
+    Clock::time_point writing = end, saving = end;
+    for (size_t i = dialog.messages.size(); i-- > 0;) {
+        if (dialog.messages[i].rfind("Writing", 0) == 0)
+            writing = dialog.message_times[i];
+        if (dialog.messages[i] == "Saving the file")
+            saving = dialog.message_times[i];
+    }
+    return {seconds_between(start, writing), seconds_between(writing, saving),
+            seconds_between(saving, end)};
+}
+
+/// The leading spaces of the export's array lines, read from the file.
+std::string array_indentation(const std::string& path) {
+    std::ifstream file(path);
+    std::string line;
+    while (std::getline(file, line))
+        if (line.find("\"vertices\" [") != std::string::npos)
+            return std::string(line.find_first_not_of(' '), ' ');
+    return {};
+}
+
+/// Formats every mesh array of the design as the export writes it, into memory, on this thread
+/// alone: what the export's formatting costs with no file, batches or other threads around it.
+double formatting_alone(const adsk::sim::SimDocument& document, float length_scale,
+                        const std::string& indentation) {
+    struct Array {
+        const qor::value_code::description* code;
+        std::vector<char> elements;
+        uint32_t count;
+    };
+    std::vector<Array> arrays;
+    size_t most_room = 0;
+    auto add = [&](int type, const void* values, size_t bytes, size_t components) {
+        const auto* code = qor::value_code::describe(type);
+        const auto* begin = static_cast<const char*>(values);
+        const auto count = static_cast<uint32_t>(bytes / (4 * components));
+        arrays.push_back({code, std::vector<char>(begin, begin + bytes), count});
+        most_room = std::max(most_room, count * (qor::value_encoding::max_element_length(*code) +
+                                                 indentation.size()));
+    };
     const auto& design = dynamic_cast<const adsk::sim::SimDesign&>(*document.products_->items[0]);
-    for (const auto& component : design.components) {
-        for (const auto& body : component->bodies_->items) {
-            for (const auto& face : body->faces_->items) {
+    for (const auto& component : design.components)
+        for (const auto& body : component->bodies_->items)
+            for (const auto& face : body->faces_->items)
                 for (const auto& mesh : face->mesh_manager_->display_meshes_->items) {
                     std::vector<float> coordinates = mesh->coordinates;
                     for (float& c : coordinates)
-                        c *= 10.0f;
-                    layer.api()->begin_object(body->name_.c_str(), true);
-                    layer.api()->begin_geometry("triangles");
-                    layer.set_vector3f_array("vertices", coordinates);
-                    layer.set_int_array("triangles", mesh->indices);
-                    layer.set_float_array("uv_tex", mesh->uvs);
-                    layer.set_vector3f_array("normals", mesh->normals);
-                    layer.api()->end_geometry();
-                    layer.api()->end_object();
+                        c *= length_scale;
+                    add(qor::value_code::float3, coordinates.data(), 4 * coordinates.size(), 3);
+                    add(qor::value_code::int1, mesh->indices.data(), 4 * mesh->indices.size(), 1);
+                    add(qor::value_code::float1, mesh->uvs.data(), 4 * mesh->uvs.size(), 1);
+                    add(qor::value_code::float3, mesh->normals.data(), 4 * mesh->normals.size(), 3);
                 }
-            }
-        }
-    }
-    factory.close();
+    std::vector<char> text(most_room);
+    double fastest = 1e9;
+    for (int run = 0; run < runs; ++run)
+        fastest = std::min(fastest, seconds_of([&] {
+                               for (const Array& array : arrays)
+                                   qor::value_encoding::format_elements(
+                                       text.data(), *array.code, array.elements.data(), 0,
+                                       array.count, array.count, indentation);
+                           }));
+    return fastest;
 }
 
 // Linux reports resident memory in /proc; elsewhere the figures read as 0.
@@ -73,66 +136,105 @@ void reset_peak_memory() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+std::string load_average() {
+    std::ifstream file("/proc/loadavg");
+    double one_minute = 0;
+    return file >> one_minute ? std::to_string(one_minute).substr(0, 5) : "unknown";
+}
+
+double share(double part, double whole) {
+    return 100.0 * part / whole;
+}
+
 } // namespace
 
 int main() {
     fs::path folder = fs::temp_directory_path() /
                       ("nimbrel-export-bench-" + std::to_string(std::random_device()()));
     fs::create_directories(folder);
-    const std::string reference_path = (folder / "arrays.nbs").string();
-    const std::string export_path = (folder / "export.nbs").string();
 
     adsk::sim::InstalledApplication application;
     Totals totals = build_design(*application);
     auto document = application->documents.front();
-
-    // Fastest of three runs each, so that a moment of load elsewhere on the machine does not count;
-    // the memory is that of the first export.
-    constexpr int runs = 3;
-    double reference = 1e9;
-    for (int run = 0; run < runs; ++run)
-        reference =
-            std::min(reference, seconds_of([&] { write_arrays_alone(*document, reference_path); }));
-
     FusionExporter context(application->user_interface_, application.application);
-    double exported = 1e9;
-    uint64_t resident_before = 0;
-    uint64_t peak = 0;
-    for (int run = 0; run < runs; ++run) {
-        application->user_interface_->file_dialog_answers.push_back(export_path);
-        if (run == 0) {
-            reset_peak_memory();
-            resident_before = status_kib("VmRSS:");
-        }
-        exported = std::min(exported, seconds_of([&] { export_scene(context, document); }));
-        if (run == 0)
-            peak = status_kib("VmHWM:");
-    }
 
-    const double megabytes = static_cast<double>(fs::file_size(export_path)) / 1e6;
-    const double floor = write_floor(folder, fs::file_size(export_path));
-    const double reference_floor = write_floor(folder, fs::file_size(reference_path));
-    std::printf("design: %llu triangles, %.1f MB of mesh data in the host\n",
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<unsigned> thread_counts = {1, 2, 4, cores};
+    std::sort(thread_counts.begin(), thread_counts.end());
+    thread_counts.erase(std::unique(thread_counts.begin(), thread_counts.end()),
+                        thread_counts.end());
+
+    // Each export goes to a new file, as the floor's fwrite does: replacing a file would add the
+    // system's release of the old one's pages to the rename.
+    int exports = 0;
+    auto next_path = [&] { return (folder / ("export-" + std::to_string(exports++))).string(); };
+
+    // The memory of a first export on all threads, before any other has left memory behind.
+    platform::set_environment_variable("NIMBREL_EXPORT_THREADS", std::to_string(cores));
+    reset_peak_memory();
+    const uint64_t resident_before = status_kib("VmRSS:");
+    const std::string sample_path = next_path();
+    timed_export(application, context, document, sample_path);
+    const uint64_t peak = status_kib("VmHWM:");
+    const uintmax_t file_bytes = fs::file_size(sample_path);
+
+    std::vector<Steps> fastest(thread_counts.size());
+    for (size_t t = 0; t < thread_counts.size(); ++t) {
+        platform::set_environment_variable("NIMBREL_EXPORT_THREADS",
+                                           std::to_string(thread_counts[t]));
+        fastest[t].conversion = 1e9;
+        for (int run = 0; run < runs; ++run) {
+            const std::string path = next_path();
+            const Steps steps = timed_export(application, context, document, path);
+            if (steps.whole() < fastest[t].whole())
+                fastest[t] = steps;
+            fs::remove(path);
+        }
+    }
+    const double formatting =
+        formatting_alone(*document, context.length_scale, array_indentation(sample_path));
+    fs::remove(sample_path);
+    const double floor = write_floor(folder, file_bytes);
+    fs::remove_all(folder);
+
+    const double megabytes = static_cast<double>(file_bytes) / 1e6;
+    std::printf("design: %llu triangles, %.1f MB of mesh data in the host; export: %.1f MB\n",
                 static_cast<unsigned long long>(totals.triangles),
-                static_cast<double>(totals.mesh_bytes) / 1e6);
-    std::printf("export (fastest of three): %.3f s, %.0f triangles/s, %.1f MB at %.1f MB/s\n",
-                exported, static_cast<double>(totals.triangles) / exported, megabytes,
-                megabytes / exported);
-    std::printf("arrays alone: %.3f s (%.1f MB); export / arrays alone = %.2f (target <= 1.3)\n",
-                reference, static_cast<double>(fs::file_size(reference_path)) / 1e6,
-                exported / reference);
+                static_cast<double>(totals.mesh_bytes) / 1e6, megabytes);
+    std::printf("machine: %u cores, load average %s while measuring\n", cores,
+                load_average().c_str());
     std::printf("write floor: %.4f s (one fwrite of the export's bytes to a new file, fastest of "
                 "five)\n",
                 floor);
-    std::printf("export = %.1f x the floor (target <= 8); arrays alone = %.1f x their floor; %u "
-                "formatting threads, %u cores\n",
-                exported / floor, reference / reference_floor, qor::export_threads(),
-                std::thread::hardware_concurrency());
-    if (peak)
-        std::printf("extra peak memory: %.1f MB = %.2f x the host's mesh data (target about 1)\n",
+    std::printf("formatting alone: %.4f s on one thread = %.1f x the floor (every mesh array "
+                "into memory, no file)\n",
+                formatting, formatting / floor);
+    std::printf("\nexport, fastest of %d (targets: one thread <= 6 x the floor, all cores <= 4):\n",
+                runs);
+    std::printf("threads  seconds  x floor   conversion  formatting  ordering+writing  "
+                "flush+rename\n");
+    for (size_t t = 0; t < thread_counts.size(); ++t) {
+        const Steps& steps = fastest[t];
+        const double whole = steps.whole();
+        // Formatting spread evenly over the threads; the rest of the output step is the ordering
+        // of batches and the writes to the file, with whatever waits they cause.
+        const double formatted = std::min(steps.output, formatting / thread_counts[t]);
+        std::printf("%7u  %7.3f  %7.1f   %9.0f%%  %9.0f%%  %15.0f%%  %11.0f%%\n", thread_counts[t],
+                    whole, whole / floor, share(steps.conversion, whole), share(formatted, whole),
+                    share(steps.output - formatted, whole), share(steps.saving, whole));
+    }
+    if (peak > resident_before)
+        std::printf("\nextra peak memory (all threads): %.1f MB = %.2f x the host's mesh data "
+                    "(target about 1)\n",
                     static_cast<double>(peak - resident_before) / 1024.0,
                     static_cast<double>(peak - resident_before) * 1024.0 /
                         static_cast<double>(totals.mesh_bytes));
-    fs::remove_all(folder);
+    std::printf(
+        "\nwhat is left: on one thread the formatting itself (%.1f x the floor with nothing "
+        "around it). On more, the conversion, which reads the host on the command's thread before "
+        "any text exists, and the one writer at a time that keeps the text in order: its copy "
+        "into the system's file cache is the floor itself, and on a loaded machine the threads "
+        "wait for cores.\n",
+        formatting / floor);
     return 0;
 }

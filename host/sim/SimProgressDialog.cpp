@@ -49,6 +49,7 @@ bool SimProgressDialog::show(const std::string& title, const std::string& messag
     if (presenter)
         presenter->forget_cancel();
     messages.push_back(message);
+    message_times.push_back(shown_at);
     values.push_back(value_);
     ++shows;
     return true;
@@ -79,6 +80,7 @@ bool SimProgressDialog::progressValue(int value) {
 bool SimProgressDialog::message(const std::string& value) {
     message_ = value;
     messages.push_back(value);
+    message_times.push_back(std::chrono::steady_clock::now());
     return true;
 }
 

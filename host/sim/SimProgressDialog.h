@@ -44,8 +44,9 @@ public:
     int cancel_at_value_update = 0;
     bool press_pending = false;
 
-    /// Every message it was given, by show or message, in order.
+    /// Every message it was given, by show or message, in order, and when each came.
     std::vector<std::string> messages;
+    std::vector<std::chrono::steady_clock::time_point> message_times;
     /// Every value it was given, by show (the minimum), progressValue or reset, in order.
     std::vector<int> values;
     int shows = 0;
