@@ -42,6 +42,34 @@ SimCommandDefinition::SimCommandDefinition(std::string id, std::string name, std
 SimCommandDefinition::~SimCommandDefinition() {
     if (command_created_)
         command_created_->sender_ = nullptr;
+    if (SimCheckBoxControlDefinition* box = check_box())
+        box->definition_ = nullptr;
+}
+
+SimCheckBoxControlDefinition* SimCommandDefinition::check_box() const {
+    return control_definition_
+               ? dynamic_cast<SimCheckBoxControlDefinition*>(control_definition_.get())
+               : nullptr;
+}
+
+void SimCommandDefinition::run() {
+    if (owner_ && owner_->user_interface)
+        owner_->user_interface->run_command(core::Ptr<SimCommandDefinition>(this));
+}
+
+bool SimCheckBoxControlDefinition::isChecked(bool value) {
+    checked_ = value;
+    ++times_set;
+    if (definition_)
+        definition_->run();
+    return true;
+}
+
+bool SimApplicationCommandEventArgs::isCanceled(bool value) {
+    if (!cancelable)
+        return false;
+    is_canceled_ = value;
+    return true;
 }
 
 bool SimCommandDefinition::deleteMe() {
@@ -83,7 +111,20 @@ SimCommandDefinitions::addButtonDefinition(const std::string& id, const std::str
                                            const std::string& resourceFolder) {
     if (refuses_additions || !is_valid_command_id(id) || itemById(id))
         return nullptr;
-    return append(id, name, tooltip, resourceFolder);
+    auto definition = append(id, name, tooltip, resourceFolder);
+    definition->control_definition_ = make<SimButtonControlDefinition>(name);
+    return definition;
+}
+
+core::Ptr<core::CommandDefinition>
+SimCommandDefinitions::addCheckBoxDefinition(const std::string& id, const std::string& name,
+                                             const std::string& tooltip, bool isChecked) {
+    if (refuses_additions || !is_valid_command_id(id) || itemById(id))
+        return nullptr;
+    auto definition = append(id, name, tooltip, "");
+    definition->control_definition_ =
+        make<SimCheckBoxControlDefinition>(definition.get(), name, isChecked);
+    return definition;
 }
 
 SimCommandControl::SimCommandControl(core::Ptr<SimCommandDefinition> definition,
@@ -175,7 +216,10 @@ core::DialogResults SimFileDialog::show(Shown how) {
 
 SimUserInterface::SimUserInterface()
     : command_definitions_(make<SimCommandDefinitions>()), toolbars_(make<SimToolbars>()),
-      workspaces_(make<SimWorkspaces>()) {
+      workspaces_(make<SimWorkspaces>()),
+      command_starting_(make<SimApplicationCommandEvent>("OnCommandStarting", this)),
+      command_terminated_(make<SimApplicationCommandEvent>("OnCommandTerminated", this)) {
+    command_definitions_->user_interface = this;
     for (const char* id : {"QAT", "QATRight", "NavToolbar"})
         toolbars_->append(id);
     auto design = workspaces_->append("FusionSolidEnvironment");
@@ -211,10 +255,33 @@ void SimUserInterface::click(const std::string& control_id) {
     click(control);
 }
 
+// Tests may have taken any part away.
+SimUserInterface::~SimUserInterface() {
+    if (command_definitions_)
+        command_definitions_->user_interface = nullptr;
+    for (auto* event : {command_starting_.get(), command_terminated_.get()})
+        if (event)
+            event->sender_ = nullptr;
+}
+
 void SimUserInterface::click(const core::Ptr<SimCommandControl>& control) {
     core::Ptr<SimCommandDefinition> definition = control->definition_;
     if (!definition)
         return;
+    if (SimCheckBoxControlDefinition* box = definition->check_box())
+        box->checked_ = !box->checked_;
+    run_command(definition);
+}
+
+void SimUserInterface::run_command(const core::Ptr<SimCommandDefinition>& definition) {
+    if (!start_command(definition->id_, definition))
+        return;
+    // Ends the command when a handler throws too.
+    struct Ending {
+        SimUserInterface& ui;
+        core::CommandTerminationReason reason = core::CompletedTerminationReason;
+        ~Ending() { ui.end_command(reason); }
+    } ending{*this};
     auto command = make<SimCommand>(definition);
     commands.push_back(command);
     if (definition->command_created_) {
@@ -232,8 +299,10 @@ void SimUserInterface::click(const core::Ptr<SimCommandControl>& control) {
             answer = std::move(command_dialog_answers.front());
             command_dialog_answers.pop_front();
         }
-        if (!answer)
+        if (!answer) {
+            ending.reason = core::CancelledTerminationReason;
             return;
+        }
         for (const auto& [id, value] : *answer) {
             core::Ptr<SimBoolValueCommandInput> input = command->inputs_->itemById(id);
             if (!input)
@@ -245,6 +314,38 @@ void SimUserInterface::click(const core::Ptr<SimCommandControl>& control) {
     executed->firing_event_ = command->execute_;
     executed->command_ = command;
     command->execute_->fire(executed);
+}
+
+bool SimUserInterface::start_command(const std::string& command_id,
+                                     const core::Ptr<core::CommandDefinition>& definition) {
+    auto args = make<SimApplicationCommandEventArgs>();
+    args->firing_event_ = command_starting_;
+    args->command_id_ = command_id;
+    args->command_definition_ = definition;
+    args->cancelable = true;
+    command_starting_->fire(args);
+    if (args->is_canceled_)
+        return false;
+    running_commands.push_back(command_id);
+    return true;
+}
+
+void SimUserInterface::end_command(core::CommandTerminationReason reason) {
+    if (running_commands.empty())
+        return;
+    auto args = make<SimApplicationCommandEventArgs>();
+    args->firing_event_ = command_terminated_;
+    args->command_id_ = running_commands.back();
+    if (command_definitions_)
+        args->command_definition_ = command_definitions_->itemById(args->command_id_);
+    args->termination_reason_ = reason;
+    running_commands.pop_back();
+    command_terminated_->fire(args);
+}
+
+void SimUserInterface::edit(const std::string& command_id) {
+    if (start_command(command_id))
+        end_command(core::CompletedTerminationReason);
 }
 
 core::DialogResults SimUserInterface::messageBox(const std::string& text, const std::string& title,

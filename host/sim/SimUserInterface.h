@@ -3,6 +3,10 @@
 #pragma once
 
 #include "Core/UserInterface/BoolValueCommandInput.h"
+#include "Core/UserInterface/ApplicationCommandEvent.h"
+#include "Core/UserInterface/ApplicationCommandEventArgs.h"
+#include "Core/UserInterface/ApplicationCommandEventHandler.h"
+#include "Core/UserInterface/CheckBoxControlDefinition.h"
 #include "Core/UserInterface/Command.h"
 #include "Core/UserInterface/CommandControl.h"
 #include "Core/UserInterface/CommandCreatedEvent.h"
@@ -14,6 +18,7 @@
 #include "Core/UserInterface/CommandEventArgs.h"
 #include "Core/UserInterface/CommandEventHandler.h"
 #include "Core/UserInterface/CommandInputs.h"
+#include "Core/UserInterface/ControlDefinition.h"
 #include "Core/UserInterface/FileDialog.h"
 #include "Core/UserInterface/ProgressDialog.h"
 #include "Core/UserInterface/Toolbar.h"
@@ -24,8 +29,8 @@
 #include "Core/UserInterface/UserInterface.h"
 #include "Core/UserInterface/Workspace.h"
 #include "Core/UserInterface/Workspaces.h"
-#include "HostSeams.h"
 #include "sim/Lists.h"
+#include "sim/SimEvent.h"
 #include "sim/SimProgressDialog.h"
 
 #include <algorithm>
@@ -38,76 +43,39 @@
 
 namespace adsk::sim {
 
-/// An event with its handlers. The sender is not held: it owns the event.
-template <class Interface, class Handler, class Args>
-class SimEvent final : public Object<Interface, core::Event>, private host::HandlerWatcher {
-public:
-    SimEvent(std::string name, core::Base* sender) : name_(std::move(name)), sender_(sender) {}
-    ~SimEvent() override {
-        for (const Added& added : handlers_)
-            host::unwatchHandler(added.base, this);
-    }
-
-    std::string name_;
-    core::Base* sender_;
-
-    size_t handler_count() const { return handlers_.size(); }
-    /// Lets go of every handler, as when the object that fires the event is deleted.
-    void remove_all() {
-        for (const Added& added : handlers_)
-            host::unwatchHandler(added.base, this);
-        handlers_.clear();
-    }
-
-    /// Calls every handler that is still added when its turn comes, in the order added.
-    void fire(const core::Ptr<Args>& args) {
-        const std::vector<Added> snapshot = handlers_;
-        for (const Added& added : snapshot)
-            if (std::find(handlers_.begin(), handlers_.end(), added) != handlers_.end())
-                added.handler->notify(args);
-    }
-
-    std::string name() const override { return name_; }
-    core::Ptr<core::Base> sender() const override { return core::Ptr<core::Base>(sender_, false); }
-    bool add(Handler* handler) override {
-        if (!handler)
-            return false;
-        handlers_.push_back({handler, handler});
-        host::watchHandler(handler, this);
-        return true;
-    }
-    bool remove(Handler* handler) override {
-        auto it = std::find_if(handlers_.begin(), handlers_.end(),
-                               [handler](const Added& added) { return added.handler == handler; });
-        if (it == handlers_.end())
-            return false;
-        host::unwatchHandler(it->base, this);
-        handlers_.erase(it);
-        return true;
-    }
-
-private:
-    // The base pointer is kept so that a handler reported from its base destructor is matched
-    // without converting a half-destroyed object.
-    struct Added {
-        Handler* handler;
-        core::EventHandler* base;
-        bool operator==(const Added&) const = default;
-    };
-
-    void handlerDestroyed(core::EventHandler* handler) override {
-        std::erase_if(handlers_, [handler](const Added& added) { return added.base == handler; });
-    }
-
-    std::vector<Added> handlers_;
-};
-
 class SimCommandCreatedEventArgs;
 class SimCommandEventArgs;
 using SimCommandCreatedEvent = SimEvent<core::CommandCreatedEvent, core::CommandCreatedEventHandler,
                                         core::CommandCreatedEventArgs>;
 using SimCommandEvent =
     SimEvent<core::CommandEvent, core::CommandEventHandler, core::CommandEventArgs>;
+
+class SimApplicationCommandEventArgs final
+    : public Object<core::ApplicationCommandEventArgs, core::EventArgs> {
+public:
+    core::Ptr<core::Event> firing_event_;
+    std::string command_id_;
+    core::Ptr<core::CommandDefinition> command_definition_;
+    core::CommandTerminationReason termination_reason_ = core::UnknownTerminationReason;
+    bool is_canceled_ = false;
+    /// Only the starting event takes a cancel.
+    bool cancelable = false;
+
+    core::Ptr<core::Event> firingEvent() const override { return firing_event_; }
+    std::string commandId() const override { return command_id_; }
+    core::Ptr<core::CommandDefinition> commandDefinition() const override {
+        return command_definition_;
+    }
+    core::CommandTerminationReason terminationReason() const override {
+        return termination_reason_;
+    }
+    bool isCanceled() const override { return is_canceled_; }
+    bool isCanceled(bool value) override;
+};
+
+using SimApplicationCommandEvent =
+    SimEvent<core::ApplicationCommandEvent, core::ApplicationCommandEventHandler,
+             core::ApplicationCommandEventArgs>;
 
 class SimBoolValueCommandInput final
     : public Object<core::BoolValueCommandInput, core::CommandInput> {
@@ -143,7 +111,37 @@ public:
 /// or, with nothing, presses Cancel.
 using CommandDialogAnswer = std::optional<std::map<std::string, bool>>;
 
+class SimCommandDefinition;
 class SimCommandDefinitions;
+class SimUserInterface;
+
+/// What a definition made by addButtonDefinition shows: a button.
+class SimButtonControlDefinition final : public Object<core::ControlDefinition> {
+public:
+    explicit SimButtonControlDefinition(std::string name) : name_(std::move(name)) {}
+
+    std::string name_;
+
+    std::string name() const override { return name_; }
+};
+
+class SimCheckBoxControlDefinition final
+    : public Object<core::CheckBoxControlDefinition, core::ControlDefinition> {
+public:
+    SimCheckBoxControlDefinition(SimCommandDefinition* definition, std::string name, bool checked)
+        : definition_(definition), name_(std::move(name)), checked_(checked) {}
+
+    /// Not held: the definition holds this. Null once the definition is gone.
+    SimCommandDefinition* definition_;
+    std::string name_;
+    bool checked_;
+    /// How often isChecked was set through the API.
+    int times_set = 0;
+
+    std::string name() const override { return name_; }
+    bool isChecked() const override { return checked_; }
+    bool isChecked(bool value) override;
+};
 
 /// A definition stays in the host, with the handlers added to its event, until it is deleted.
 class SimCommandDefinition final : public Object<core::CommandDefinition> {
@@ -155,6 +153,8 @@ public:
     std::string id_, name_, tooltip_, resource_folder_;
     /// Null: the host gives no command-created event.
     core::Ptr<SimCommandCreatedEvent> command_created_;
+    /// A button's, unless addCheckBoxDefinition made the definition.
+    core::Ptr<core::ControlDefinition> control_definition_;
 
     std::string id() const override { return id_; }
     std::string name() const override { return name_; }
@@ -163,10 +163,18 @@ public:
     core::Ptr<core::CommandCreatedEvent> commandCreated() const override {
         return command_created_;
     }
+    core::Ptr<core::ControlDefinition> controlDefinition() const override {
+        return control_definition_;
+    }
     bool isValid() const override { return !deleted_; }
     bool deleteMe() override;
 
     void attach_owner(SimCommandDefinitions* owner) { owner_ = owner; }
+    /// Runs a command of the definition as a click on one of its controls does; nothing once the
+    /// definition was deleted.
+    void run();
+    /// The check box's definition, or null for a button.
+    SimCheckBoxControlDefinition* check_box() const;
 
 private:
     SimCommandDefinitions* owner_ = nullptr;
@@ -213,6 +221,9 @@ class SimCommandDefinitions final
 public:
     ~SimCommandDefinitions() override;
 
+    /// Runs the commands of its definitions; not held.
+    SimUserInterface* user_interface = nullptr;
+
     /// Every addition fails, as when the host refuses new definitions.
     bool refuses_additions = false;
 
@@ -226,6 +237,10 @@ public:
     core::Ptr<core::CommandDefinition>
     addButtonDefinition(const std::string& id, const std::string& name, const std::string& tooltip,
                         const std::string& resourceFolder) override;
+    core::Ptr<core::CommandDefinition> addCheckBoxDefinition(const std::string& id,
+                                                             const std::string& name,
+                                                             const std::string& tooltip,
+                                                             bool isChecked) override;
 };
 
 class SimToolbarControls;
@@ -365,9 +380,18 @@ public:
     /// others.
     SimUserInterface();
 
+    ~SimUserInterface() override;
+
+    /// The id activeCommand() gives while no other command runs.
+    static constexpr const char* select_command_id = "SelectCommand";
+
     core::Ptr<SimCommandDefinitions> command_definitions_;
     core::Ptr<SimToolbars> toolbars_;
     core::Ptr<SimWorkspaces> workspaces_;
+    core::Ptr<SimApplicationCommandEvent> command_starting_;
+    core::Ptr<SimApplicationCommandEvent> command_terminated_;
+    /// The commands that run, the innermost last; the Select command runs when there is none.
+    std::vector<std::string> running_commands;
 
     /// What the next file dialogs will answer, in order: a path, or nothing for cancel. A dialog
     /// shown with no answer left is cancelled.
@@ -411,11 +435,23 @@ public:
     /// Clicks the control with the id, looked for in the toolbars, then in the workspaces' panels.
     /// Throws std::invalid_argument when there is none.
     void click(const std::string& control_id);
-    /// Creates a command of the control's definition and fires its command-created event. A
-    /// command that was given inputs then shows its dialog, which answers from
-    /// command_dialog_answers; unless it is cancelled, the command's execute event fires. Throws
-    /// std::invalid_argument when an answer names an input the dialog does not have.
+    /// Runs a command of the control's definition; a check box is toggled first.
     void click(const core::Ptr<SimCommandControl>& control);
+    /// Between commandStarting and commandTerminated: creates a command of the definition and
+    /// fires its command-created event. A command that was given inputs then shows its dialog,
+    /// which answers from command_dialog_answers; unless it is cancelled, the command's execute
+    /// event fires. Throws std::invalid_argument when an answer names an input the dialog does
+    /// not have.
+    void run_command(const core::Ptr<SimCommandDefinition>& definition);
+
+    /// A command of the host starts, as when the user opens its dialog: commandStarting fires,
+    /// and unless a handler cancels it (false), it is the active command until end_command.
+    bool start_command(const std::string& command_id,
+                       const core::Ptr<core::CommandDefinition>& definition = nullptr);
+    /// The innermost running command ends: commandTerminated fires with the reason.
+    void end_command(core::CommandTerminationReason reason = core::CompletedTerminationReason);
+    /// A command of the host that starts and completes at once, as an edit in the design does.
+    void edit(const std::string& command_id = "SimEditCommand");
 
     core::DialogResults messageBox(const std::string& text, const std::string& title,
                                    core::MessageBoxButtonTypes buttons,
@@ -427,6 +463,15 @@ public:
     }
     core::Ptr<core::Toolbars> toolbars() const override { return toolbars_; }
     core::Ptr<core::Workspaces> workspaces() const override { return workspaces_; }
+    core::Ptr<core::ApplicationCommandEvent> commandStarting() const override {
+        return command_starting_;
+    }
+    core::Ptr<core::ApplicationCommandEvent> commandTerminated() const override {
+        return command_terminated_;
+    }
+    std::string activeCommand() const override {
+        return running_commands.empty() ? select_command_id : running_commands.back();
+    }
 };
 
 } // namespace adsk::sim

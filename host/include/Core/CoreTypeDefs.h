@@ -38,6 +38,16 @@ enum AppearanceSourceTypes {
     OverrideAppearanceSource = 4
 };
 
+/// Why a command ended; an edit can be left behind whatever the reason.
+enum CommandTerminationReason {
+    UnknownTerminationReason = 0,
+    CompletedTerminationReason = 1,
+    CancelledTerminationReason = 2,
+    AbortedTerminationReason = 3,
+    PreEmptedTerminationReason = 4,
+    SessionEndingTerminationReason = 5
+};
+
 enum CameraTypes {
     OrthographicCameraType = 0,
     PerspectiveCameraType = 1,

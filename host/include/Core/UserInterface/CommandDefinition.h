@@ -8,6 +8,7 @@
 namespace adsk::core {
 
 class CommandCreatedEvent;
+class ControlDefinition;
 
 class CommandDefinition : public Base {
 public:
@@ -19,6 +20,8 @@ public:
     virtual std::string resourceFolder() const = 0;
     /// Fires when the user activates a control of the definition, carrying a fresh Command.
     virtual Ptr<CommandCreatedEvent> commandCreated() const = 0;
+    /// What its controls are: a button, a check box (CheckBoxControlDefinition), ...
+    virtual Ptr<ControlDefinition> controlDefinition() const = 0;
     /// Fails for the host's own definitions.
     virtual bool deleteMe() = 0;
 };

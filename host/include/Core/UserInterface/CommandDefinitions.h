@@ -23,6 +23,12 @@ public:
                                                        const std::string& name,
                                                        const std::string& tooltip,
                                                        const std::string& resourceFolder = "") = 0;
+    /// A definition whose controlDefinition() is a CheckBoxControlDefinition; each click on its
+    /// check box fires commandCreated. Null on failure.
+    virtual Ptr<CommandDefinition> addCheckBoxDefinition(const std::string& id,
+                                                         const std::string& name,
+                                                         const std::string& tooltip,
+                                                         bool isChecked) = 0;
 };
 
 } // namespace adsk::core

@@ -8,6 +8,7 @@
 
 namespace adsk::core {
 
+class ApplicationCommandEvent;
 class CommandDefinitions;
 class FileDialog;
 class ProgressDialog;
@@ -27,6 +28,12 @@ public:
     virtual Ptr<CommandDefinitions> commandDefinitions() const = 0;
     virtual Ptr<Toolbars> toolbars() const = 0;
     virtual Ptr<Workspaces> workspaces() const = 0;
+    /// Fires before any command of the application starts; a handler can cancel it.
+    virtual Ptr<ApplicationCommandEvent> commandStarting() const = 0;
+    /// Fires after any command of the application ended, for whatever reason.
+    virtual Ptr<ApplicationCommandEvent> commandTerminated() const = 0;
+    /// The id of the running command; the Select command runs whenever no other does.
+    virtual std::string activeCommand() const = 0;
 };
 
 } // namespace adsk::core
