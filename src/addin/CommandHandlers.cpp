@@ -4,62 +4,17 @@
 #include "addin/CommandProgress.h"
 #include "addin/ExportCommand.h"
 #include "addin/ExportDialog.h"
+#include "addin/FailureReport.h"
+#include "addin/LiveUpdate.h"
 #include "addin/RenderCommand.h"
 #include "addin/RunningCommand.h"
 #include "convert/FusionExporter.h"
 #include "log/Log.h"
-#include "platform/result.h"
 #include <Core/CoreAll.h>
-
-#include <exception>
-#include <string>
-#include <typeinfo>
 
 using namespace adsk::core;
 
 namespace {
-
-using FailureText = std::string (*)(const std::string& reason);
-
-/// The system's reason, on a line of its own after the text of the failure; empty when it gave
-/// none.
-std::string explanation_of(const std::exception& error) {
-    const auto* explained = dynamic_cast<const platform::ExplainedError*>(&error);
-    return explained && !explained->explanation().empty() ? "\n" + explained->explanation() : "";
-}
-
-std::string reason_of(const std::exception& error) {
-    // The host's missing-object error is a plain std::exception whose text the runtime makes up.
-    if (typeid(error) == typeid(std::exception))
-        return "The host did not give an object the command needs.";
-    return error.what();
-}
-
-void show_failure(const std::string& text) noexcept {
-    try {
-        note_failure(text);
-        Ptr<UserInterface> user_interface = FusionExporter::held_user_interface;
-        if (!user_interface)
-            if (Ptr<Application> application = Application::get())
-                user_interface = application->userInterface();
-        if (user_interface)
-            user_interface->messageBox(text, "", OKButtonType, NoIconIconType);
-    } catch (...) {
-        // Nowhere left to report to; the host must still get its thread back.
-    }
-}
-
-// What happens to an exception that enters the host from a handler is undocumented: every
-// handler ends here instead, with the failure shown to the user.
-template <class Work> void reporting_failures(FailureText failure_text, Work&& work) noexcept {
-    try {
-        work();
-    } catch (const std::exception& error) {
-        show_failure(failure_text(reason_of(error)) + explanation_of(error));
-    } catch (...) {
-        show_failure(failure_text("An unknown error occurred."));
-    }
-}
 
 void attach_to_execute(const Ptr<CommandCreatedEventArgs>& eventArgs,
                        CommandEventHandler& executed) {
@@ -132,4 +87,23 @@ void ExportCommandCreatedHandler::notify(const Ptr<CommandCreatedEventArgs>& eve
         attach_to_execute(eventArgs, executed_);
         add_export_options(eventArgs->command());
     });
+}
+
+void LiveUpdateCommandExecutedHandler::notify(const Ptr<CommandEventArgs>& eventArgs) {
+    reporting_failures(live_update_switch_failure_text, [&] {
+        Ptr<Command> command = eventArgs->command();
+        if (!command)
+            return;
+        Ptr<CommandDefinition> definition = command->parentCommandDefinition();
+        if (!definition)
+            return;
+        Ptr<CheckBoxControlDefinition> check_box = definition->controlDefinition();
+        if (check_box)
+            switch_to_(check_box->isChecked());
+    });
+}
+
+void LiveUpdateCommandCreatedHandler::notify(const Ptr<CommandCreatedEventArgs>& eventArgs) {
+    reporting_failures(live_update_switch_failure_text,
+                       [&] { attach_to_execute(eventArgs, executed_); });
 }

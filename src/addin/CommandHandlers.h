@@ -34,3 +34,26 @@ public:
 private:
     NBExportCommandExecutedHandler executed_;
 };
+
+/// Switches live update as the check box of the command's definition now shows.
+class LiveUpdateCommandExecutedHandler final : public adsk::core::CommandEventHandler {
+public:
+    using Switch = void (*)(bool on);
+    explicit LiveUpdateCommandExecutedHandler(Switch switch_to) : switch_to_(switch_to) {}
+    void notify(const adsk::core::Ptr<adsk::core::CommandEventArgs>& eventArgs) override;
+
+private:
+    Switch switch_to_;
+};
+
+/// Attaches its executed handler to every command the host creates for the live update check
+/// box, which it does on each click.
+class LiveUpdateCommandCreatedHandler final : public adsk::core::CommandCreatedEventHandler {
+public:
+    explicit LiveUpdateCommandCreatedHandler(LiveUpdateCommandExecutedHandler::Switch switch_to)
+        : executed_(switch_to) {}
+    void notify(const adsk::core::Ptr<adsk::core::CommandCreatedEventArgs>& eventArgs) override;
+
+private:
+    LiveUpdateCommandExecutedHandler executed_;
+};

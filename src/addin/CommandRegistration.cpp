@@ -5,6 +5,8 @@
 #include "importers/sceneapi/livelink/renderer_versions.h"
 #include <Core/CoreAll.h>
 
+#include <optional>
+
 using namespace adsk::core;
 
 namespace {
@@ -16,15 +18,26 @@ enum class Placement {
     no_control,
 };
 
+/// How a control is made: a button, or a check box checked or not, placed at the end or after
+/// the control with the id.
+struct ControlKind {
+    std::optional<bool> check_box_checked;
+    std::string after_id;
+};
+
 Placement place_control(const Ptr<ToolbarControls>& controls,
                         const Ptr<CommandDefinitions>& definitions, const CommandText& text,
-                        CommandCreatedEventHandler& handler, Registration& made) {
+                        CommandCreatedEventHandler& handler, Registration& made,
+                        const ControlKind& kind = {}) {
     if (controls->itemById(text.id))
         return Placement::placed_or_kept;
     Ptr<CommandDefinition> definition = definitions->itemById(text.id);
     if (!definition) {
-        definition = definitions->addButtonDefinition(text.id, text.name, text.tooltip,
-                                                      text.resource_folder);
+        definition = kind.check_box_checked
+                         ? definitions->addCheckBoxDefinition(text.id, text.name, text.tooltip,
+                                                              *kind.check_box_checked)
+                         : definitions->addButtonDefinition(text.id, text.name, text.tooltip,
+                                                            text.resource_folder);
         if (definition)
             made.definitions.push_back(definition);
     }
@@ -38,7 +51,8 @@ Placement place_control(const Ptr<ToolbarControls>& controls,
     created->remove(&handler);
     created->add(&handler);
     made.handlers.push_back({created, &handler});
-    Ptr<ToolbarControl> control = controls->addCommand(definition, "", true);
+    Ptr<ToolbarControl> control =
+        controls->addCommand(definition, kind.after_id, kind.after_id.empty());
     if (!control)
         return Placement::no_control;
     made.controls.push_back(control);
@@ -70,18 +84,29 @@ CommandTable command_table(const std::string& version) {
         {"nimBrel" + version + "ExportCommandOnPanelCPP", export_command_name,
          "This command exports the current scene to a Nimbrel .nbs file.",
          "./resources/export_command"},
+        {"nimBrel" + version + "LiveUpdateCommandOnPanelCPP", live_update_command_name(version),
+         "While checked, every change to the design goes to Nimbrel " + version +
+             " by itself, shortly after the edit, and Nimbrel's camera follows the view.",
+         ""},
     };
 }
 
+bool CommandTable::has_id(const std::string& id) const {
+    for (const CommandText* text :
+         {&render_on_toolbar, &render_on_panel, &export_on_panel, &live_update_on_panel})
+        if (text->id == id)
+            return true;
+    return false;
+}
+
 void register_commands(const Ptr<CommandDefinitions>& definitions, const Ptr<Toolbars>& toolbars,
-                       const Ptr<Workspaces>& workspaces,
-                       RenderCommandCreatedHandler& render_handler,
-                       ExportCommandCreatedHandler& export_handler, Registration& made) {
+                       const Ptr<Workspaces>& workspaces, const CommandHandlers& handlers,
+                       bool live_update_checked, Registration& made) {
     const CommandTable table =
         command_table(std::to_string(qor::renderer_versions::named_in_commands));
 
     Ptr<ToolbarControls> toolbar_controls = toolbars->itemById("QAT")->controls();
-    place_control(toolbar_controls, definitions, table.render_on_toolbar, render_handler, made);
+    place_control(toolbar_controls, definitions, table.render_on_toolbar, handlers.render, made);
 
     Ptr<Workspace> workspace = by_id_or_last<Workspace>(workspaces, "FusionRenderEnvironment");
     if (!workspace)
@@ -94,7 +119,7 @@ void register_commands(const Ptr<CommandDefinitions>& definitions, const Ptr<Too
     if (!panel_controls)
         return;
     switch (
-        place_control(panel_controls, definitions, table.render_on_panel, render_handler, made)) {
+        place_control(panel_controls, definitions, table.render_on_panel, handlers.render, made)) {
     case Placement::no_event:
     case Placement::no_control:
         return;
@@ -102,7 +127,9 @@ void register_commands(const Ptr<CommandDefinitions>& definitions, const Ptr<Too
     case Placement::no_definition:
         break;
     }
-    place_control(panel_controls, definitions, table.export_on_panel, export_handler, made);
+    place_control(panel_controls, definitions, table.export_on_panel, handlers.export_scene, made);
+    place_control(panel_controls, definitions, table.live_update_on_panel, handlers.live_update,
+                  made, {live_update_checked, table.render_on_panel.id});
 }
 
 void unregister_commands(Registration& made) {

@@ -51,10 +51,10 @@ void emit_import_options(FusionExporter& context, bool renderer_holds_model_set,
     context.object_layer->emit(options);
 }
 
-void show_failure(FusionExporter& context, CommandProgress& progress,
-                  const qor::RepeatLinkFactory& factory) {
+void show_link_failure(FusionExporter& context, CommandProgress& progress,
+                       const qor::RepeatLinkFactory& factory, FailureText failure_text) {
     progress.hide();
-    std::string text = render_failure_text(factory.error_message());
+    std::string text = failure_text(factory.error_message());
     if (!factory.error_detail().empty())
         text += "\n" + factory.error_detail();
     note_failure(text);
@@ -92,23 +92,25 @@ std::string render_failure_text(const std::string& reason) {
     return "Live link failed. Reason: \"" + reason + "\"";
 }
 
-void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
-                  qor::LiveLinkServices& services) {
+bool render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
+                  qor::LiveLinkServices& services, FailureText failure_text) {
     CommandProgress progress(context.user_interface, render_command_name(), document);
     ResponsiveLiveLink responsive(services, progress);
     // Destroying the factory at the end disconnects and unloads the live library.
     qor::RepeatLinkFactory factory(responsive);
-    render_scene(context, std::move(document), factory, progress);
+    return render_scene(context, std::move(document), factory, progress, failure_text);
 }
 
-void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
+bool render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
                   qor::RepeatLinkFactory& factory) {
     CommandProgress progress(context.user_interface, render_command_name(), document);
-    render_scene(context, std::move(document), factory, progress);
+    return render_scene(context, std::move(document), factory, progress);
 }
 
-void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
-                  qor::RepeatLinkFactory& factory, CommandProgress& progress) {
+bool render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
+                  qor::RepeatLinkFactory& factory, CommandProgress& progress,
+                  FailureText failure_text) {
+    bool failure_shown = false;
     const std::string model_set = clean_document_name(document->name());
     factory.set_version_range(qor::renderer_versions::render_command.min,
                               qor::renderer_versions::render_command.max);
@@ -120,7 +122,8 @@ void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
         context.object_layer = std::make_unique<qor::qorSceneapi_oo>(factory);
         const bool layer_is_bound = factory.error_message().empty();
         if (!factory.api()) {
-            show_failure(context, progress, factory);
+            show_link_failure(context, progress, factory, failure_text);
+            failure_shown = true;
             return;
         }
         // The layer made before the second, successful attempt has no scene API; a fresh one
@@ -148,9 +151,11 @@ void render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
 
         // What the renderer did not confirm is sent again, in full, by the next click.
         if (!factory.finish()) {
-            show_failure(context, progress, factory);
+            show_link_failure(context, progress, factory, failure_text);
+            failure_shown = true;
             return;
         }
         transfer.confirm(settings);
     });
+    return !failure_shown;
 }

@@ -14,6 +14,8 @@ struct BoolSetting {
 namespace settings {
 inline constexpr BoolSetting define_repeated_parts_once{"define_repeated_parts_once", false};
 inline constexpr BoolSetting check_texture_files{"check_texture_files", false};
+inline constexpr BoolSetting live_update{"live_update", false};
+inline constexpr BoolSetting live_update_follows_camera{"live_update_follows_camera", true};
 } // namespace settings
 
 /// The settings as the file held them when read, with the changes made since. A file that is

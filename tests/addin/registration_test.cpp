@@ -8,6 +8,7 @@
 #include "sim/SimApplication.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
+#include "support/user_settings_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ namespace {
 const char* const toolbar_render_id = "nimBrel7RenderCommandOnQATCPP";
 const char* const panel_render_id = "nimBrel7RenderCommandOnPanelCPP";
 const char* const panel_export_id = "nimBrel7ExportCommandOnPanelCPP";
+const char* const panel_live_update_id = "nimBrel7LiveUpdateCommandOnPanelCPP";
 const char* const render_tooltip = "This command transfers the current scene to Nimbrel 7. Click "
                                    "again to update the scene with any changes.";
 
@@ -73,21 +75,26 @@ protected:
         return definition(id)->command_created_->handler_count();
     }
 
+    nimbrel_test::OwnUserSettingsFolder settings_folder_;
     sim::InstalledApplication app;
 };
 
-TEST_F(RegistrationTest, PlacesTheRenderControlOnTheToolbarAndBothControlsInTheRenderPanel) {
+TEST_F(RegistrationTest, PlacesTheRenderControlOnTheToolbarAndTheOthersInTheRenderPanel) {
     ASSERT_TRUE(start_addin());
 
     EXPECT_EQ(ids_of(toolbar_controls()), std::vector<std::string>{toolbar_render_id});
     EXPECT_EQ(ids_of(render_panel_controls()),
-              (std::vector<std::string>{panel_render_id, panel_export_id}));
+              (std::vector<std::string>{panel_render_id, panel_live_update_id, panel_export_id}));
     for (const auto& controls : {toolbar_controls(), render_panel_controls()})
         for (const auto& control : controls->items) {
             EXPECT_TRUE(control->visible_) << control->id_;
-            EXPECT_EQ(control->position_id, "") << control->id_;
-            EXPECT_TRUE(control->before) << control->id_;
+            const bool beside_render = control->id_ == panel_live_update_id;
+            EXPECT_EQ(control->position_id, beside_render ? panel_render_id : "") << control->id_;
+            EXPECT_EQ(control->before, !beside_render) << control->id_;
         }
+    sim::SimCheckBoxControlDefinition* check_box = definition(panel_live_update_id)->check_box();
+    ASSERT_TRUE(check_box);
+    EXPECT_FALSE(check_box->checked_) << "off at first";
 
     struct Expected {
         const char *id, *name, *tooltip, *folder;
@@ -100,6 +107,10 @@ TEST_F(RegistrationTest, PlacesTheRenderControlOnTheToolbarAndBothControlsInTheR
              Expected{panel_export_id, "Export to Nimbrel .nbs",
                       "This command exports the current scene to a Nimbrel .nbs file.",
                       "./resources/export_command"},
+             Expected{panel_live_update_id, "Live update in Nimbrel 7",
+                      "While checked, every change to the design goes to Nimbrel 7 by itself, "
+                      "shortly after the edit, and Nimbrel's camera follows the view.",
+                      ""},
          }) {
         auto made = definition(expected.id);
         ASSERT_TRUE(made) << expected.id;
@@ -117,10 +128,11 @@ TEST_F(RegistrationTest, StartingAgainWithoutAStopLeavesTheControlsAsTheyAre) {
 
     EXPECT_EQ(ids_of(toolbar_controls()), std::vector<std::string>{toolbar_render_id});
     EXPECT_EQ(ids_of(render_panel_controls()),
-              (std::vector<std::string>{panel_render_id, panel_export_id}));
+              (std::vector<std::string>{panel_render_id, panel_live_update_id, panel_export_id}));
     EXPECT_FALSE(toolbar_controls()->items[0]->visible_);
-    EXPECT_EQ(ui().command_definitions_->items.size(), 3u);
-    for (const char* id : {toolbar_render_id, panel_render_id, panel_export_id})
+    EXPECT_EQ(ui().command_definitions_->items.size(), 4u);
+    for (const char* id :
+         {toolbar_render_id, panel_render_id, panel_export_id, panel_live_update_id})
         EXPECT_EQ(handlers_of(id), 1u) << id;
 }
 
@@ -130,7 +142,7 @@ TEST_F(RegistrationTest, AControlThatWasRemovedComesBackOnItsExistingDefinitionW
     ASSERT_TRUE(start_addin());
 
     EXPECT_EQ(ids_of(toolbar_controls()), std::vector<std::string>{toolbar_render_id});
-    EXPECT_EQ(ui().command_definitions_->items.size(), 3u);
+    EXPECT_EQ(ui().command_definitions_->items.size(), 4u);
     EXPECT_EQ(handlers_of(toolbar_render_id), 1u);
     EXPECT_EQ(handlers_of(panel_render_id), 1u);
 }
@@ -199,7 +211,8 @@ TEST_F(RegistrationTest, WithoutTheRenderWorkspaceThePanelCommandsGoToTheLastWor
         for (const auto& panel : last->panels_->items)
             EXPECT_EQ(ids_of(panel->controls_),
                       panel->id_ == c.expected_panel
-                          ? (std::vector<std::string>{panel_render_id, panel_export_id})
+                          ? (std::vector<std::string>{panel_render_id, panel_live_update_id,
+                                                      panel_export_id})
                           : std::vector<std::string>{})
                 << panel->id_;
         for (const auto& panel : workspaces.front()->panels_->items)
