@@ -11,7 +11,7 @@ constexpr const char* context = "{\"IsApplicationStartup\":false}";
 
 AddinHost::AddinHost(const std::filesystem::path& library)
     : path_(std::filesystem::absolute(library)) {
-    start();
+    load();
 }
 
 AddinHost::~AddinHost() {
@@ -20,13 +20,18 @@ AddinHost::~AddinHost() {
 }
 
 void AddinHost::restart() {
-    stop_(context);
-    stop_ = nullptr;
-    library_ = platform::Library();
-    start();
+    unload();
+    load();
 }
 
-void AddinHost::start() {
+void AddinHost::unload() {
+    if (stop_)
+        stop_(context);
+    stop_ = nullptr;
+    library_ = platform::Library();
+}
+
+void AddinHost::load() {
     platform::Result<platform::Library> loaded = platform::Library::load(path_.wstring());
     if (!loaded)
         throw std::runtime_error("cannot load the add-in library: " + loaded.reason());

@@ -10,6 +10,7 @@
 
 inline constexpr const char* render_control_id = "nimBrel7RenderCommandOnQATCPP";
 inline constexpr const char* export_control_id = "nimBrel7ExportCommandOnPanelCPP";
+inline constexpr const char* live_update_control_id = "nimBrel7LiveUpdateCommandOnPanelCPP";
 
 class AddinHost {
 public:
@@ -27,11 +28,13 @@ public:
     /// Stops the add-in, unloads it, then loads and runs it again on the same application, as the
     /// host's add-ins dialog does; what the add-in left in the host stays there.
     void restart();
+    /// Stops the add-in and unloads it; the application stays. Harmless when unloaded.
+    void unload();
+    /// Loads the add-in and runs it, as the constructor does.
+    void load();
 
 private:
     using EntryPoint = bool (*)(const char*);
-
-    void start();
 
     adsk::sim::InstalledApplication application_;
     std::filesystem::path path_;
