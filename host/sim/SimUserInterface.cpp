@@ -54,7 +54,7 @@ SimCheckBoxControlDefinition* SimCommandDefinition::check_box() const {
 
 void SimCommandDefinition::run() {
     if (owner_ && owner_->user_interface)
-        owner_->user_interface->run_command(core::Ptr<SimCommandDefinition>(this));
+        owner_->user_interface->run_command(core::Ptr<SimCommandDefinition>(this, false));
 }
 
 bool SimCheckBoxControlDefinition::isChecked(bool value) {
