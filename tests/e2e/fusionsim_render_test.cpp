@@ -7,10 +7,13 @@
 #include "run_program.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
+#include "support/user_settings_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -24,11 +27,11 @@ struct PrintedTransfer {
     std::string summary;
 };
 
-/// The transfers that fusionsim printed after its clicks: the line of each, and with --tree its
-/// summary unindented.
+/// The transfers that fusionsim printed after its clicks or edits: the line of each, and with
+/// --tree its summary unindented.
 std::vector<PrintedTransfer> printed_transfers(std::string out) {
     std::erase(out, '\r');
-    const std::regex heading(R"(  renderer (\d+) received transfer \d+: (.*))");
+    const std::regex heading(R"(  renderer (\d+) received transfer \d+(?:, [^:]*)?: (.*))");
     std::vector<PrintedTransfer> transfers;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
@@ -175,6 +178,28 @@ TEST(FusionsimRender, UnknownOptionIsRefused) {
         nimbrel_test::run(scratch, FUSIONSIM, {"render", "--trees", gearbox});
     EXPECT_NE(result.status, 0);
     EXPECT_NE(result.err.find("usage: fusionsim export"), std::string::npos) << result.err;
+}
+
+// Edits further apart than the quiet interval each reach the renderer by themselves, exactly as
+// clicks would have sent them; live update is left off again as it was found.
+TEST(FusionsimLive, EditsSlowerThanTheQuietIntervalEachGoOutAsAClickWouldSendThem) {
+    StandInSession session;
+    ASSERT_TRUE(session.ready());
+    const nimbrel_test::UserSettingsFolder settings(session.scratch().path() / "settings");
+    nimbrel_test::Finished result = nimbrel_test::run(
+        session.scratch(), FUSIONSIM,
+        {"live", "--tree", "--stop-renderers", gearbox, gearbox, "--every", "1500"});
+
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const std::vector<PrintedTransfer> transfers = printed_transfers(result.out);
+    ASSERT_EQ(transfers.size(), 2u) << result.out;
+    EXPECT_EQ(transfers[1].renderer, transfers[0].renderer);
+    nimbrel_test::expect_golden("e2e/first_click.txt", without_process_id(transfers[0].summary));
+    nimbrel_test::expect_golden("e2e/unchanged_click.txt",
+                                without_process_id(transfers[1].summary));
+    std::ifstream remembered(settings.settings_file());
+    const std::string text((std::istreambuf_iterator<char>(remembered)), {});
+    EXPECT_NE(text.find("live_update=off"), std::string::npos) << text;
 }
 
 } // namespace

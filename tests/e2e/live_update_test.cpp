@@ -60,9 +60,10 @@ protected:
         throw std::invalid_argument("no component " + name);
     }
     adsk::sim::SimCheckBoxControlDefinition* check_box() {
-        auto definition = ui().command_definitions_->itemById(live_update_control_id);
-        return definition ? dynamic_cast<adsk::sim::SimCommandDefinition&>(*definition).check_box()
-                          : nullptr;
+        for (const auto& definition : ui().command_definitions_->items)
+            if (definition->id_ == live_update_control_id)
+                return definition->check_box();
+        return nullptr;
     }
     bool live_update_registered() { return application().custom_events.count(update_event_id); }
 

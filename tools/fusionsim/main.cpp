@@ -11,6 +11,12 @@
 //       received (with --tree its whole tree too) and any message box. Without
 //       NIMBREL_REGISTRY_FILE the build's stand-in renderer is used. --stop-renderers stops the
 //       stand-in renderers that the clicks started once the last click is done.
+//   fusionsim live [--tree] [--stop-renderers] DESIGN.json [DESIGN2.json ...] [--every MS]
+//       switches live update on with the first file open, then every MS milliseconds (1000 by
+//       default) applies the next file as an edit of the document (a command that terminates),
+//       idling in between as the host does; prints what each automatic transfer sent and any
+//       message box, and after the last edit waits for its transfer. Live update is switched off
+//       again at the end unless it was on already.
 
 #include "AddinHost.h"
 #include "ExportSummary.h"
@@ -21,6 +27,7 @@
 #include "sim/DesignFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +47,9 @@ namespace {
 constexpr const char* usage =
     "usage: fusionsim export [--option instancing|check_textures=on|off ...] DESIGN.json "
     "OUTPUT.nbs\n"
-    "       fusionsim render [--tree] [--stop-renderers] DESIGN.json [DESIGN2.json ...]\n";
+    "       fusionsim render [--tree] [--stop-renderers] DESIGN.json [DESIGN2.json ...]\n"
+    "       fusionsim live [--tree] [--stop-renderers] DESIGN.json [DESIGN2.json ...] "
+    "[--every MS]\n";
 
 /// The export dialog's check boxes by the names of --option.
 const std::map<std::string, std::string> export_option_inputs = {
@@ -58,7 +67,11 @@ struct RenderOptions {
     bool tree = false;
     bool stop_renderers = false;
     std::vector<std::string> design_files;
+    /// fusionsim live: the time between two edits.
+    std::chrono::milliseconds every{1000};
 };
+
+using Clock = std::chrono::steady_clock;
 
 /// Clicks the control. The add-in library is unloaded when the host goes out of scope, so an
 /// exception it raised is copied into one of ours first: reading the original's message later
@@ -177,18 +190,36 @@ bool stop_started_renderers(const std::filesystem::path& state,
     return stopped_all;
 }
 
-int render_command(const RenderOptions& options) {
+/// The stand-in renderers' state folder; unless NIMBREL_REGISTRY_FILE names an installation,
+/// the build's stand-in renderer is installed first. Nothing when it cannot be.
+std::optional<std::filesystem::path> renderer_state() {
     const bool stand_in = !std::getenv("NIMBREL_REGISTRY_FILE");
     if (stand_in &&
         !platform::set_environment_variable("NIMBREL_REGISTRY_FILE", FUSIONSIM_STUB_REGISTRY)) {
         std::cerr << "fusionsim: cannot point NIMBREL_REGISTRY_FILE at the stand-in renderer\n";
-        return 1;
+        return std::nullopt;
     }
     const std::filesystem::path state = livestub::state_folder();
     if (stand_in)
         std::printf("renderer: the project's stand-in (tools/livestub), not Nimbrel itself; it "
                     "keeps what it receives in %s\n",
                     state.string().c_str());
+    return state;
+}
+
+void print_transfer(const ReceivedTransfer& transfer, const std::string& when, bool tree) {
+    std::printf("  renderer %lld received transfer %d%s: %s\n",
+                static_cast<long long>(transfer.renderer_process_id), transfer.number, when.c_str(),
+                one_line_summary(transfer).c_str());
+    if (tree)
+        print_indented(transfer.summary);
+}
+
+int render_command(const RenderOptions& options) {
+    const std::optional<std::filesystem::path> found_state = renderer_state();
+    if (!found_state)
+        return 1;
+    const std::filesystem::path& state = *found_state;
     const std::vector<int64_t> running_before = running_renderer_ids(state);
     TerminalProgress progress;
     AddinHost host(FUSIONSIM_ADDIN_LIBRARY);
@@ -209,13 +240,8 @@ int render_command(const RenderOptions& options) {
         std::printf("click %zu: %s (%.3f s)\n", click + 1, design_files[click].c_str(),
                     seconds.count());
         const auto transfers = watch.new_transfers();
-        for (const ReceivedTransfer& transfer : transfers) {
-            std::printf("  renderer %lld received transfer %d: %s\n",
-                        static_cast<long long>(transfer.renderer_process_id), transfer.number,
-                        one_line_summary(transfer).c_str());
-            if (options.tree)
-                print_indented(transfer.summary);
-        }
+        for (const ReceivedTransfer& transfer : transfers)
+            print_transfer(transfer, "", options.tree);
         for (size_t box = boxes_before; box < message_boxes.size(); ++box)
             std::printf("  message box: %s\n", message_boxes[box].text.c_str());
         // The add-in shows a box only when something failed, whatever the renderer received.
@@ -253,15 +279,111 @@ std::optional<ExportOptions> export_options(std::vector<std::string> arguments) 
     return options;
 }
 
-/// The render command's options and files; nullopt when they do not make a command.
-std::optional<RenderOptions> render_options(const std::vector<std::string>& arguments) {
+/// The idle host between two edits: the add-in's automatic transfers printed as they come. With
+/// `until_a_transfer`, stops early once one came, and waits longer for one, up to a time far
+/// beyond any transfer's. The transfers it saw.
+size_t idle_between_edits(AddinHost& host, TransferWatch& watch, Clock::time_point edited,
+                          size_t edit, std::chrono::milliseconds every, bool until_a_transfer,
+                          bool tree) {
+    auto& ui = *host.application().user_interface_;
+    const size_t boxes_before = ui.message_boxes.size();
+    const Clock::time_point until =
+        edited + (until_a_transfer ? every + std::chrono::seconds(60) : every);
+    size_t seen = 0;
+    while (Clock::now() < until) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+        host.application().idle_for(std::min(left, std::chrono::milliseconds(20)));
+        for (const ReceivedTransfer& transfer : watch.new_transfers()) {
+            const std::chrono::duration<double> after = Clock::now() - edited;
+            char when[64];
+            std::snprintf(when, sizeof when, ", %.3f s after edit %zu", after.count(), edit);
+            print_transfer(transfer, when, tree);
+            ++seen;
+        }
+        if (ui.message_boxes.size() > boxes_before) {
+            for (size_t box = boxes_before; box < ui.message_boxes.size(); ++box)
+                std::printf("  message box: %s\n", ui.message_boxes[box].text.c_str());
+            break;
+        }
+        if (until_a_transfer && seen > 0)
+            break;
+    }
+    return seen;
+}
+
+bool live_update_is_on(AddinHost& host) {
+    auto definition =
+        host.application().user_interface_->command_definitions_->itemById(live_update_control_id);
+    const adsk::core::Ptr<adsk::core::CheckBoxControlDefinition> check_box =
+        definition ? definition->controlDefinition() : nullptr;
+    return check_box && check_box->isChecked();
+}
+
+int live_command(const RenderOptions& options) {
+    const std::optional<std::filesystem::path> found_state = renderer_state();
+    if (!found_state)
+        return 1;
+    const std::filesystem::path& state = *found_state;
+    const std::vector<int64_t> running_before = running_renderer_ids(state);
+    TerminalProgress progress;
+    AddinHost host(FUSIONSIM_ADDIN_LIBRARY);
+    adsk::sim::SimApplication& application = host.application();
+    auto& ui = *application.user_interface_;
+    ui.progress_presenter = &progress;
+    TransferWatch watch(state);
+    const std::vector<std::string>& design_files = options.design_files;
+
+    // The first file is the document the user opens; live update goes on with it open.
+    application.activate_document(open_design(application, design_files[0]));
+    const bool was_on = live_update_is_on(host);
+    if (!was_on)
+        click_control(host, live_update_control_id);
+    if (!live_update_is_on(host)) {
+        std::fprintf(stderr, "fusionsim: live update did not switch on\n");
+        return 1;
+    }
+    size_t last_edit_transfers = 0;
+    for (size_t edit = 1; edit <= design_files.size(); ++edit) {
+        if (edit > 1) {
+            open_design(application, design_files[edit - 1]);
+            ui.edit("FusionsimEditCommand");
+        }
+        const Clock::time_point edited = Clock::now();
+        std::printf("edit %zu: %s\n", edit, design_files[edit - 1].c_str());
+        last_edit_transfers = idle_between_edits(host, watch, edited, edit, options.every,
+                                                 edit == design_files.size(), options.tree);
+        if (!live_update_is_on(host))
+            break;
+    }
+    const bool failed = !live_update_is_on(host) || last_edit_transfers == 0;
+    if (last_edit_transfers == 0 && live_update_is_on(host))
+        std::printf("  the renderer received nothing after the last edit\n");
+    if (!was_on && live_update_is_on(host))
+        click_control(host, live_update_control_id);
+    const bool stopped = !options.stop_renderers || stop_started_renderers(state, running_before);
+    return !failed && stopped ? 0 : 1;
+}
+
+/// The render and live commands' options and files; nullopt when they do not make a command.
+/// `--every MS` is taken by the live command alone.
+std::optional<RenderOptions> render_options(const std::vector<std::string>& arguments, bool live) {
     RenderOptions options;
-    for (const std::string& argument : arguments) {
+    for (size_t at = 0; at < arguments.size(); ++at) {
+        const std::string& argument = arguments[at];
         if (argument == "--tree" && options.design_files.empty())
             options.tree = true;
         else if (argument == "--stop-renderers" && options.design_files.empty())
             options.stop_renderers = true;
-        else if (argument.starts_with("--") && options.design_files.empty())
+        else if (argument == "--every" && live && at + 1 < arguments.size()) {
+            const std::string& value = arguments[++at];
+            int milliseconds = 0;
+            const char* end = value.data() + value.size();
+            const auto parsed = std::from_chars(value.data(), end, milliseconds);
+            if (parsed.ec != std::errc() || parsed.ptr != end || milliseconds <= 0)
+                return std::nullopt;
+            options.every = std::chrono::milliseconds(milliseconds);
+        } else if (argument.starts_with("--"))
             return std::nullopt;
         else
             options.design_files.push_back(argument);
@@ -282,8 +404,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + std::min(argc, 2), argv + argc);
     const std::optional<ExportOptions> exported =
         command == "export" ? export_options(arguments) : std::nullopt;
-    const std::optional<RenderOptions> render =
-        command == "render" ? render_options(arguments) : std::nullopt;
+    const std::optional<RenderOptions> render = command == "render" || command == "live"
+                                                    ? render_options(arguments, command == "live")
+                                                    : std::nullopt;
     if (!exported && !render) {
         std::cerr << usage;
         return 2;
@@ -291,6 +414,8 @@ int main(int argc, char** argv) {
     try {
         if (command == "export")
             return export_command(*exported);
+        if (command == "live")
+            return live_command(*render);
         return render_command(*render);
     } catch (const adsk::sim::DesignFileError& error) {
         std::cerr << "fusionsim: " << error.what() << "\n";
