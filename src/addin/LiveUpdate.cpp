@@ -84,7 +84,7 @@ bool LiveUpdate::switch_on(const Ptr<Application>& application, const Options& o
     timer_ =
         std::make_unique<QuietTimer>(QuietTimer::Intervals{options.quiet_interval, camera_spacing},
                                      [host] { host->fireCustomEvent(update_event_id); });
-    mark_edit();
+    mark(false);
     return true;
 }
 
@@ -111,7 +111,7 @@ void LiveUpdate::switch_off() {
     application_ = nullptr;
 }
 
-void LiveUpdate::mark_edit() noexcept {
+void LiveUpdate::mark(bool view_only) noexcept {
     if (!timer_)
         return;
     try {
@@ -119,18 +119,10 @@ void LiveUpdate::mark_edit() noexcept {
     } catch (...) {
         marked_document_ = nullptr;
     }
-    timer_->mark_edit();
-}
-
-void LiveUpdate::mark_camera() noexcept {
-    if (!timer_)
-        return;
-    try {
-        marked_document_ = application_->activeDocument();
-    } catch (...) {
-        marked_document_ = nullptr;
-    }
-    timer_->mark_camera();
+    if (view_only)
+        timer_->mark_camera();
+    else
+        timer_->mark_edit();
 }
 
 bool LiveUpdate::host_is_idle() const {
@@ -159,28 +151,28 @@ void LiveUpdate::switch_off_after_failure() {
         switched_off_by_failure();
 }
 
-void LiveUpdate::EditHandler::notify(const Ptr<ApplicationCommandEventArgs>& eventArgs) {
+void LiveUpdate::command_terminated(const Ptr<ApplicationCommandEventArgs>& args) {
     try {
         // The add-in's own commands change nothing in the design.
-        if (eventArgs && owner_.is_own_command_(eventArgs->commandId()))
+        if (args && is_own_command_(args->commandId()))
             return;
     } catch (...) {
     }
-    owner_.mark_edit();
+    mark(false);
 }
 
-void LiveUpdate::DocumentHandler::notify(const Ptr<DocumentEventArgs>& /*eventArgs*/) {
-    owner_.mark_edit();
+void LiveUpdate::document_activated(const Ptr<DocumentEventArgs>& /*args*/) {
+    mark(false);
 }
 
-void LiveUpdate::CameraHandler::notify(const Ptr<CameraEventArgs>& /*eventArgs*/) {
-    owner_.mark_camera();
+void LiveUpdate::camera_changed(const Ptr<CameraEventArgs>& /*args*/) {
+    mark(true);
 }
 
-void LiveUpdate::UpdateDueHandler::notify(const Ptr<CustomEventArgs>& /*eventArgs*/) {
+void LiveUpdate::update_event(const Ptr<CustomEventArgs>& /*args*/) {
     bool failure_shown = false;
     const bool finished =
-        reporting_failures(live_update_failure_text, [&] { failure_shown = !owner_.update_due(); });
+        reporting_failures(live_update_failure_text, [&] { failure_shown = !update_due(); });
     if (!finished || failure_shown)
-        owner_.switch_off_after_failure();
+        switch_off_after_failure();
 }

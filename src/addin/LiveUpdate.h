@@ -62,42 +62,27 @@ public:
     std::function<void()> switched_off_by_failure;
 
 private:
-    class EditHandler final : public adsk::core::ApplicationCommandEventHandler {
+    /// Hands the host's call on to a member of the owner.
+    template <class HandlerBase, class Args> class Forward final : public HandlerBase {
     public:
-        explicit EditHandler(LiveUpdate& owner) : owner_(owner) {}
-        void
-        notify(const adsk::core::Ptr<adsk::core::ApplicationCommandEventArgs>& eventArgs) override;
+        using Reaction = void (LiveUpdate::*)(const adsk::core::Ptr<Args>&);
+        Forward(LiveUpdate& owner, Reaction reaction) : owner_(owner), reaction_(reaction) {}
+        void notify(const adsk::core::Ptr<Args>& eventArgs) override {
+            (owner_.*reaction_)(eventArgs);
+        }
 
     private:
         LiveUpdate& owner_;
-    };
-    class DocumentHandler final : public adsk::core::DocumentEventHandler {
-    public:
-        explicit DocumentHandler(LiveUpdate& owner) : owner_(owner) {}
-        void notify(const adsk::core::Ptr<adsk::core::DocumentEventArgs>& eventArgs) override;
-
-    private:
-        LiveUpdate& owner_;
-    };
-    class CameraHandler final : public adsk::core::CameraEventHandler {
-    public:
-        explicit CameraHandler(LiveUpdate& owner) : owner_(owner) {}
-        void notify(const adsk::core::Ptr<adsk::core::CameraEventArgs>& eventArgs) override;
-
-    private:
-        LiveUpdate& owner_;
-    };
-    class UpdateDueHandler final : public adsk::core::CustomEventHandler {
-    public:
-        explicit UpdateDueHandler(LiveUpdate& owner) : owner_(owner) {}
-        void notify(const adsk::core::Ptr<adsk::core::CustomEventArgs>& eventArgs) override;
-
-    private:
-        LiveUpdate& owner_;
+        Reaction reaction_;
     };
 
-    void mark_edit() noexcept;
-    void mark_camera() noexcept;
+    void command_terminated(const adsk::core::Ptr<adsk::core::ApplicationCommandEventArgs>& args);
+    void document_activated(const adsk::core::Ptr<adsk::core::DocumentEventArgs>& args);
+    void camera_changed(const adsk::core::Ptr<adsk::core::CameraEventArgs>& args);
+    void update_event(const adsk::core::Ptr<adsk::core::CustomEventArgs>& args);
+    /// The design (or with `view_only` the view alone) changed in the document active now; the
+    /// handlers do nothing more.
+    void mark(bool view_only) noexcept;
     /// Runs the transfer when the host is idle and the marked document still the active one.
     /// False when the transfer showed a failure.
     bool update_due();
@@ -106,10 +91,14 @@ private:
 
     std::function<bool(const std::string&)> is_own_command_;
     qor::LiveLinkServices& services_;
-    EditHandler edit_handler_{*this};
-    DocumentHandler document_handler_{*this};
-    CameraHandler camera_handler_{*this};
-    UpdateDueHandler update_due_handler_{*this};
+    Forward<adsk::core::ApplicationCommandEventHandler, adsk::core::ApplicationCommandEventArgs>
+        edit_handler_{*this, &LiveUpdate::command_terminated};
+    Forward<adsk::core::DocumentEventHandler, adsk::core::DocumentEventArgs> document_handler_{
+        *this, &LiveUpdate::document_activated};
+    Forward<adsk::core::CameraEventHandler, adsk::core::CameraEventArgs> camera_handler_{
+        *this, &LiveUpdate::camera_changed};
+    Forward<adsk::core::CustomEventHandler, adsk::core::CustomEventArgs> update_due_handler_{
+        *this, &LiveUpdate::update_event};
 
     adsk::core::Ptr<adsk::core::Application> application_;
     adsk::core::Ptr<adsk::core::UserInterface> user_interface_;

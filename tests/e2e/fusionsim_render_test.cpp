@@ -5,6 +5,7 @@
 #include "livelink/registry_install.h"
 #include "platform/environment.h"
 #include "run_program.h"
+#include "support/file_bytes.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
 #include "support/user_settings_folder.h"
@@ -12,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -88,6 +87,17 @@ private:
 
 const std::string gearbox = NIMBREL_SOURCE_DIR "/tests/fixtures/designs/gearbox.json";
 
+/// fusionsim printed, with --tree, two transfers of the gearbox to one renderer: all of it, then
+/// the groups of an unchanged design.
+void expect_full_send_then_unchanged(const std::string& out) {
+    const std::vector<PrintedTransfer> transfers = printed_transfers(out);
+    ASSERT_EQ(transfers.size(), 2u) << out;
+    EXPECT_EQ(transfers[1].renderer, transfers[0].renderer);
+    nimbrel_test::expect_golden("e2e/first_click.txt", without_process_id(transfers[0].summary));
+    nimbrel_test::expect_golden("e2e/unchanged_click.txt",
+                                without_process_id(transfers[1].summary));
+}
+
 TEST(FusionsimRender, FirstClickStartsTheRendererAndTheSecondSendsOnlyChanges) {
     StandInSession session;
     ASSERT_TRUE(session.ready());
@@ -102,12 +112,7 @@ TEST(FusionsimRender, FirstClickStartsTheRendererAndTheSecondSendsOnlyChanges) {
 
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_EQ(renderers.size(), 1u);
-    const std::vector<PrintedTransfer> transfers = printed_transfers(result.out);
-    ASSERT_EQ(transfers.size(), 2u) << result.out;
-    EXPECT_EQ(transfers[1].renderer, transfers[0].renderer);
-    nimbrel_test::expect_golden("e2e/first_click.txt", without_process_id(transfers[0].summary));
-    nimbrel_test::expect_golden("e2e/unchanged_click.txt",
-                                without_process_id(transfers[1].summary));
+    expect_full_send_then_unchanged(result.out);
 }
 
 // Without --tree one line per transfer; --stop-renderers stops the renderer the clicks started.
@@ -191,15 +196,9 @@ TEST(FusionsimLive, EditsSlowerThanTheQuietIntervalEachGoOutAsAClickWouldSendThe
         {"live", "--tree", "--stop-renderers", gearbox, gearbox, "--every", "1500"});
 
     ASSERT_EQ(result.status, 0) << result.out << result.err;
-    const std::vector<PrintedTransfer> transfers = printed_transfers(result.out);
-    ASSERT_EQ(transfers.size(), 2u) << result.out;
-    EXPECT_EQ(transfers[1].renderer, transfers[0].renderer);
-    nimbrel_test::expect_golden("e2e/first_click.txt", without_process_id(transfers[0].summary));
-    nimbrel_test::expect_golden("e2e/unchanged_click.txt",
-                                without_process_id(transfers[1].summary));
-    std::ifstream remembered(settings.settings_file());
-    const std::string text((std::istreambuf_iterator<char>(remembered)), {});
-    EXPECT_NE(text.find("live_update=off"), std::string::npos) << text;
+    expect_full_send_then_unchanged(result.out);
+    const std::string remembered = nimbrel_test::read_file(settings.settings_file());
+    EXPECT_NE(remembered.find("live_update=off"), std::string::npos) << remembered;
 }
 
 } // namespace

@@ -215,18 +215,35 @@ void print_transfer(const ReceivedTransfer& transfer, const std::string& when, b
         print_indented(transfer.summary);
 }
 
-int render_command(const RenderOptions& options) {
-    const std::optional<std::filesystem::path> found_state = renderer_state();
-    if (!found_state)
-        return 1;
-    const std::filesystem::path& state = *found_state;
-    const std::vector<int64_t> running_before = running_renderer_ids(state);
+/// What the render and live commands run in: the add-in in the host, with its progress drawn on
+/// the terminal, and what the renderers of the state folder receive.
+struct RendererSession {
+    explicit RendererSession(std::filesystem::path state_folder)
+        : state(std::move(state_folder)), running_before(running_renderer_ids(state)),
+          host(FUSIONSIM_ADDIN_LIBRARY), watch(state) {
+        host.application().user_interface_->progress_presenter = &progress;
+    }
+    /// With `stop_renderers`, stops the renderers the session started; false when one stays up.
+    bool finish(bool stop_renderers) const {
+        return !stop_renderers || stop_started_renderers(state, running_before);
+    }
+
+    const std::filesystem::path state;
+    const std::vector<int64_t> running_before;
     TerminalProgress progress;
-    AddinHost host(FUSIONSIM_ADDIN_LIBRARY);
+    AddinHost host;
+    TransferWatch watch;
+};
+
+int render_command(const RenderOptions& options) {
+    const std::optional<std::filesystem::path> state = renderer_state();
+    if (!state)
+        return 1;
+    RendererSession session(*state);
+    AddinHost& host = session.host;
     auto& ui = *host.application().user_interface_;
-    ui.progress_presenter = &progress;
     auto& message_boxes = ui.message_boxes;
-    TransferWatch watch(state);
+    TransferWatch& watch = session.watch;
     int failed_clicks = 0;
     const std::vector<std::string>& design_files = options.design_files;
     for (size_t click = 0; click < design_files.size(); ++click) {
@@ -255,7 +272,7 @@ int render_command(const RenderOptions& options) {
         }
         failed_clicks += failed ? 1 : 0;
     }
-    const bool stopped = !options.stop_renderers || stop_started_renderers(state, running_before);
+    const bool stopped = session.finish(options.stop_renderers);
     return failed_clicks == 0 && stopped ? 0 : 1;
 }
 
@@ -321,17 +338,14 @@ bool live_update_is_on(AddinHost& host) {
 }
 
 int live_command(const RenderOptions& options) {
-    const std::optional<std::filesystem::path> found_state = renderer_state();
-    if (!found_state)
+    const std::optional<std::filesystem::path> state = renderer_state();
+    if (!state)
         return 1;
-    const std::filesystem::path& state = *found_state;
-    const std::vector<int64_t> running_before = running_renderer_ids(state);
-    TerminalProgress progress;
-    AddinHost host(FUSIONSIM_ADDIN_LIBRARY);
+    RendererSession session(*state);
+    AddinHost& host = session.host;
     adsk::sim::SimApplication& application = host.application();
     auto& ui = *application.user_interface_;
-    ui.progress_presenter = &progress;
-    TransferWatch watch(state);
+    TransferWatch& watch = session.watch;
     const std::vector<std::string>& design_files = options.design_files;
 
     // The first file is the document the user opens; live update goes on with it open.
@@ -361,7 +375,7 @@ int live_command(const RenderOptions& options) {
         std::printf("  the renderer received nothing after the last edit\n");
     if (!was_on && live_update_is_on(host))
         click_control(host, live_update_control_id);
-    const bool stopped = !options.stop_renderers || stop_started_renderers(state, running_before);
+    const bool stopped = session.finish(options.stop_renderers);
     return !failed && stopped ? 0 : 1;
 }
 
