@@ -3,6 +3,7 @@
 #include "addin/CommandNames.h"
 #include "addin/FailureReport.h"
 #include "addin/RenderCommand.h"
+#include "addin/RunningCommand.h"
 #include "convert/FusionExporter.h"
 
 #include <utility>
@@ -14,18 +15,6 @@ namespace {
 // The command the host runs whenever no other runs. The reference does not name its id; this is
 // the one the host reports.
 constexpr const char* select_command_id = "SelectCommand";
-
-/// Leaves the flag as it was when the scope ends, however it ends.
-class Raised {
-public:
-    explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Raised() { flag_ = false; }
-    Raised(const Raised&) = delete;
-    Raised& operator=(const Raised&) = delete;
-
-private:
-    bool& flag_;
-};
 
 } // namespace
 
@@ -126,7 +115,7 @@ void LiveUpdate::mark(bool view_only) noexcept {
 }
 
 bool LiveUpdate::host_is_idle() const {
-    return !transferring_ && user_interface_->activeCommand() == select_command_id;
+    return !RunningCommand::any() && user_interface_->activeCommand() == select_command_id;
 }
 
 bool LiveUpdate::update_due() {
@@ -141,7 +130,8 @@ bool LiveUpdate::update_due() {
     // Another document became the active one since the mark; its activation marked it anew.
     if (!document || document != marked_document_)
         return true;
-    Raised under_way(transferring_);
+    // A click the host delivers while the transfer lets it process events does nothing.
+    const RunningCommand running;
     return render_scene(FusionExporter::instance(), document, services_, live_update_failure_text);
 }
 

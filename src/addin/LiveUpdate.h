@@ -23,8 +23,9 @@ std::string live_update_switch_failure_text(const std::string& reason);
 /// custom event, and its handler, on the host's main thread, runs the render command's transfer
 /// on the active document. The host's API is called from the main thread only, except for
 /// firing the custom event, the way the host names for other threads. The transfer waits while
-/// a command other than the host's Select command runs (an open dialog, one of ours) and while
-/// an automatic transfer of ours is under way: it is tried again a quiet interval later. A
+/// a command other than the host's Select command runs (an open dialog) and while one of the
+/// add-in's commands runs, an automatic transfer included (RunningCommand): it is tried again a
+/// quiet interval later. A
 /// failure is shown once, switches live update off and then calls `switched_off_by_failure`.
 class LiveUpdate {
 public:
@@ -108,7 +109,6 @@ private:
     adsk::core::Ptr<adsk::core::CustomEvent> update_due_;
     /// The document that was active at the last mark; the update goes to it alone.
     adsk::core::Ptr<adsk::core::Document> marked_document_;
-    bool transferring_ = false;
     // Last: ended first, so that nothing fires while the rest goes.
     std::unique_ptr<QuietTimer> timer_;
 };

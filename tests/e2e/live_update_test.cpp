@@ -139,6 +139,25 @@ TEST_F(LiveUpdate, AnEditWhileACommandDialogIsOpenWaitsUntilItCloses) {
     EXPECT_NE(after.back().summary.find("group \"Shaft\" flags 32769"), std::string::npos);
 }
 
+// The host delivers any event while a command lets it process them: a due update among them
+// waits for the command to end, and a click during an automatic transfer does nothing.
+TEST_F(LiveUpdate, NoTransferStartsInsideAnotherOfTheAddinsCommands) {
+    switch_on();
+    ui().at_event[ui().events_processed + 1] = [&] {
+        application().fireCustomEvent(update_event_id, "");
+    };
+    host->click(render_control_id);
+    EXPECT_TRUE(ui().at_event.empty()) << "the update fell due during the click";
+    EXPECT_EQ(watch->new_transfers().size(), 1u) << "the click's transfer alone";
+    EXPECT_EQ(idle_until_a_transfer().size(), 1u) << "the update that waited";
+
+    ui().edit();
+    ui().at_event[ui().events_processed + 1] = [&] { host->click(render_control_id); };
+    EXPECT_EQ(idle_until_a_transfer().size(), 1u) << "the automatic transfer alone";
+    EXPECT_TRUE(ui().at_event.empty()) << "the click came during the automatic transfer";
+    EXPECT_TRUE(ui().message_boxes.empty());
+}
+
 TEST_F(LiveUpdate, AViewThatStopsMovingIsSentWithoutAnEdit) {
     switch_on();
     for (int move = 0; move < 5; ++move) {
