@@ -18,13 +18,14 @@ constexpr const char* select_command_id = "SelectCommand";
 
 } // namespace
 
+// The note comes first: the system's reason may follow the failure's text on lines of its own.
 std::string live_update_failure_text(const std::string& reason) {
-    std::string text = render_failure_text(reason);
-    text += "\n\n\"";
+    std::string text = "\"";
     text += live_update_command_name();
-    text += "\" is off now. \"";
+    text += "\" is off now; \"";
     text += render_command_name();
-    text += "\" sends the changes when you click it.";
+    text += "\" sends the changes when you click it.\n\n";
+    text += render_failure_text(reason);
     return text;
 }
 

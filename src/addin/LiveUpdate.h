@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-/// What a failed automatic transfer shows: the render command's text, and that live update is
-/// off now.
+/// What a failed automatic transfer shows: that live update is off now, then the render
+/// command's text.
 std::string live_update_failure_text(const std::string& reason);
 
 /// What the live update check box shows when switching fails for the reason given.

@@ -232,8 +232,11 @@ TEST_F(LiveUpdate, ARendererThatFailsShowsOneMessageAndSwitchesLiveUpdateOff) {
 
     ASSERT_EQ(ui().message_boxes.size(), 1u);
     const std::string& text = ui().message_boxes[0].text;
-    EXPECT_EQ(text.rfind("Live link failed. Reason: \"", 0), 0u) << text;
-    EXPECT_NE(text.find("\"Live update in Nimbrel 7\" is off now."), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("\"Live update in Nimbrel 7\" is off now; \"Render in Nimbrel 7\" sends "
+                         "the changes when you click it.\n\nLive link failed. Reason: \"",
+                         0),
+              0u)
+        << text;
     EXPECT_FALSE(check_box()->checked_);
     EXPECT_FALSE(live_update_registered());
 
