@@ -77,6 +77,17 @@ void LiveSession::load(const DesignText& design) {
     adsk::sim::load_design_text(application(), design.json(), "design of " + design.document);
 }
 
+LiveSession::Click LiveSession::shown_since(size_t boxes) {
+    adsk::sim::SimUserInterface& ui = *application().user_interface_;
+    Click click;
+    if (ui.message_boxes.size() > boxes)
+        click.message = ui.message_boxes.back().text;
+    for (const auto& dialog : ui.progress_dialogs)
+        click.cancelled = click.cancelled || dialog->wasCancelled();
+    click.confirmed = click.message.empty() && !click.cancelled;
+    return click;
+}
+
 LiveSession::Click LiveSession::click(int cancel_at_value_update) {
     adsk::sim::SimUserInterface& ui = *application().user_interface_;
     const size_t boxes = ui.message_boxes.size();
@@ -85,13 +96,8 @@ LiveSession::Click LiveSession::click(int cancel_at_value_update) {
     host_->click(render_control_id);
     ui.cancel_at_value_update = 0;
 
-    Click click;
-    if (ui.message_boxes.size() > boxes)
-        click.message = ui.message_boxes.back().text;
-    for (const auto& dialog : ui.progress_dialogs)
-        click.cancelled = click.cancelled || dialog->wasCancelled();
+    Click click = shown_since(boxes);
     const std::vector<ReceivedTransfer> transfers = watch_->new_transfers();
-    click.confirmed = click.message.empty() && !click.cancelled;
     if (click.confirmed) {
         EXPECT_EQ(transfers.size(), 1u) << "a confirmed click is one transfer";
         if (transfers.size() == 1)
@@ -100,6 +106,46 @@ LiveSession::Click LiveSession::click(int cancel_at_value_update) {
             click.confirmed = false;
     }
     return click;
+}
+
+void LiveSession::switch_live_update_on() {
+    host_->click(live_update_control_id);
+    const adsk::core::Ptr<adsk::core::CheckBoxControlDefinition> check_box =
+        application()
+            .userInterface()
+            ->commandDefinitions()
+            ->itemById(live_update_control_id)
+            ->controlDefinition();
+    EXPECT_TRUE(check_box && check_box->isChecked());
+}
+
+void LiveSession::edit(std::chrono::milliseconds idle) {
+    application().user_interface_->edit();
+    application().idle_for(idle);
+}
+
+LiveSession::Click LiveSession::idle_until_updated(std::chrono::milliseconds settle) {
+    adsk::sim::SimUserInterface& ui = *application().user_interface_;
+    const size_t boxes = ui.message_boxes.size();
+    ui.progress_dialogs.clear();
+    std::vector<ReceivedTransfer> transfers;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point give_up = Clock::now() + std::chrono::seconds(30);
+    Clock::time_point last_seen = Clock::now();
+    while (Clock::now() < give_up && ui.message_boxes.size() == boxes &&
+           (transfers.empty() || Clock::now() - last_seen < settle)) {
+        application().idle_for(std::chrono::milliseconds(20));
+        for (ReceivedTransfer& transfer : watch_->new_transfers()) {
+            transfers.push_back(std::move(transfer));
+            last_seen = Clock::now();
+        }
+    }
+    Click update = shown_since(boxes);
+    if (update.confirmed && transfers.empty())
+        update.confirmed = false;
+    if (update.confirmed)
+        last_confirmed_ = Transfer{transfers.back().renderer_process_id, transfers.back().number};
+    return update;
 }
 
 void LiveSession::set_fault(std::string_view fault) {

@@ -9,9 +9,11 @@
 #include "HeldModel.h"
 #include "RendererTransfers.h"
 #include "support/scratch_dir.h"
+#include "support/user_settings_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -49,6 +51,17 @@ public:
     /// that update of the progress bar (1 for the first).
     Click click(int cancel_at_value_update = 0);
 
+    /// Clicks the live update check box, which must then be checked. The choice is remembered in
+    /// the session's own settings folder.
+    void switch_live_update_on();
+    /// An edit of the design loaded last, as the host reports one (a command of its own
+    /// terminates), then the host idles for `idle`.
+    void edit(std::chrono::milliseconds idle);
+    /// Idles as the host does until live update has sent by itself: until a transfer came and
+    /// then none for `settle`, or a time far past any transfer. Reported as a click, the last
+    /// transfer counting as the confirmed one.
+    Click idle_until_updated(std::chrono::milliseconds settle);
+
     /// The fault every running renderer of the session plays from now on (livestub's fault
     /// file); empty for none.
     void set_fault(std::string_view fault);
@@ -71,8 +84,11 @@ private:
     static std::pair<std::string, std::string> held_after(const std::filesystem::path& state,
                                                           const Transfer& transfer);
     void start_reference_renderer();
+    /// What the user was shown since the message box count was `boxes`.
+    Click shown_since(size_t boxes);
 
     ScratchDir scratch_{"nimbrel-live-session"};
+    UserSettingsFolder settings_folder_{scratch_.path() / "settings"};
     std::filesystem::path state_;
     std::filesystem::path reference_state_;
     std::unique_ptr<TransferWatch> watch_;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -272,10 +273,11 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) == MergeRule::same_place ? "_SamePlace" : "_SameName");
     });
 
-/// Random edits of the rig, with random faults and cancels between them.
+/// Random edits of the rig, with random faults and cancels between them unless told otherwise.
 class RandomEdits {
 public:
-    explicit RandomEdits(uint32_t seed) : random_(seed) {}
+    explicit RandomEdits(uint32_t seed, bool faults_and_cancels = true)
+        : random_(seed), faults_and_cancels_(faults_and_cancels) {}
 
     std::vector<LiveStep> steps(int count) {
         auto design = std::make_shared<DesignText>(rig());
@@ -286,12 +288,12 @@ public:
             for (int e = 0; e < edits; ++e)
                 label += (label.empty() ? "" : ", ") + edit(*design);
             std::string fault;
-            if (pick(6) == 0)
+            if (faults_and_cancels_ && pick(6) == 0)
                 fault =
                     pick_of<std::string>({"answer-garbage", "close-at-once",
                                           "drop-after-bytes " + std::to_string(200 + pick(4000)),
                                           pick(4) == 0 ? "never-acknowledge" : "answer-garbage"});
-            const int cancel_at = pick(8) == 0 ? 1 + pick(12) : 0;
+            const int cancel_at = faults_and_cancels_ && pick(8) == 0 ? 1 + pick(12) : 0;
             if (!fault.empty())
                 label += "; renderer fault " + fault;
             if (cancel_at)
@@ -383,6 +385,7 @@ private:
     }
 
     std::mt19937 random_;
+    bool faults_and_cancels_;
 };
 
 class LiveLinkRandomEdits : public ::testing::TestWithParam<MergeRule> {};
@@ -404,6 +407,48 @@ TEST_P(LiveLinkRandomEdits, TheRendererHoldsWhatAFullSendGivesAfterEveryConfirme
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, LiveLinkRandomEdits,
+                         ::testing::Values(MergeRule::same_place, MergeRule::same_name),
+                         [](const auto& info) {
+                             return std::string(info.param == MergeRule::same_place ? "SamePlace"
+                                                                                    : "SameName");
+                         });
+
+class LiveUpdateRandomEdits : public ::testing::TestWithParam<MergeRule> {};
+
+// Live update sends by itself a quiet interval after the last of a burst of edits; after that
+// automatic transfer the renderer holds what a fresh full send gives, as after a click.
+TEST_P(LiveUpdateRandomEdits, TheRendererHoldsWhatAFullSendGivesAfterTheLastAutomaticTransfer) {
+    // Longer than the quiet interval of 0.5 s: a second transfer of the burst would come by then.
+    constexpr std::chrono::milliseconds settle{800};
+    const char* chosen = std::getenv("NIMBREL_LIVE_SEED");
+    const uint32_t seed = chosen ? uint32_t(std::strtoul(chosen, nullptr, 10)) : 2029;
+    SCOPED_TRACE("live update, random edits of seed " + std::to_string(seed) +
+                 " (NIMBREL_LIVE_SEED=" + std::to_string(seed) + ")");
+    LiveSession session(GetParam());
+    session.load(rig());
+    session.switch_live_update_on();
+    const LiveSession::Click first = session.idle_until_updated(settle);
+    ASSERT_TRUE(first.confirmed) << first.message;
+    ASSERT_TRUE(session.holds_what_a_full_send_gives());
+
+    const std::vector<LiveStep> steps = RandomEdits(seed, false).steps(12);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (size_t k = 0; k < steps.size() && std::chrono::steady_clock::now() < deadline;) {
+        // One to three edits 50 ms apart, far closer than the quiet interval.
+        std::string burst;
+        for (const size_t end = std::min(steps.size(), k + 1 + k % 3); k < end; ++k) {
+            steps[k].before_click(session);
+            session.edit(std::chrono::milliseconds(50));
+            burst += (burst.empty() ? "" : " / ") + steps[k].label;
+        }
+        SCOPED_TRACE("after the edits " + burst);
+        const LiveSession::Click update = session.idle_until_updated(settle);
+        ASSERT_TRUE(update.confirmed) << update.message;
+        ASSERT_TRUE(session.holds_what_a_full_send_gives());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, LiveUpdateRandomEdits,
                          ::testing::Values(MergeRule::same_place, MergeRule::same_name),
                          [](const auto& info) {
                              return std::string(info.param == MergeRule::same_place ? "SamePlace"
