@@ -88,7 +88,7 @@ private:
     Click shown_since(size_t boxes);
 
     ScratchDir scratch_{"nimbrel-live-session"};
-    UserSettingsFolder settings_folder_{scratch_.path() / "settings"};
+    OwnUserSettingsFolder settings_folder_;
     std::filesystem::path state_;
     std::filesystem::path reference_state_;
     std::unique_ptr<TransferWatch> watch_;

@@ -190,7 +190,7 @@ TEST(FusionsimRender, UnknownOptionIsRefused) {
 TEST(FusionsimLive, EditsSlowerThanTheQuietIntervalEachGoOutAsAClickWouldSendThem) {
     StandInSession session;
     ASSERT_TRUE(session.ready());
-    const nimbrel_test::UserSettingsFolder settings(session.scratch().path() / "settings");
+    const nimbrel_test::OwnUserSettingsFolder settings;
     nimbrel_test::Finished result = nimbrel_test::run(
         session.scratch(), FUSIONSIM,
         {"live", "--tree", "--stop-renderers", gearbox, gearbox, "--every", "1500"});

@@ -87,7 +87,7 @@ protected:
     }
 
     nimbrel_test::ScratchDir scratch{"nimbrel-live"};
-    nimbrel_test::UserSettingsFolder settings{scratch.path() / "settings"};
+    nimbrel_test::OwnUserSettingsFolder settings;
     const fs::path registry_file = scratch.path() / "nimbrel.reg";
     fs::path state;
     std::unique_ptr<TransferWatch> watch;
