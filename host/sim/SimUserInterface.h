@@ -2,10 +2,10 @@
 // panels and controls, and dialogs that answer from a script and are recorded.
 #pragma once
 
-#include "Core/UserInterface/BoolValueCommandInput.h"
 #include "Core/UserInterface/ApplicationCommandEvent.h"
 #include "Core/UserInterface/ApplicationCommandEventArgs.h"
 #include "Core/UserInterface/ApplicationCommandEventHandler.h"
+#include "Core/UserInterface/BoolValueCommandInput.h"
 #include "Core/UserInterface/CheckBoxControlDefinition.h"
 #include "Core/UserInterface/Command.h"
 #include "Core/UserInterface/CommandControl.h"
