@@ -66,15 +66,16 @@ std::wstring UserSettings::default_file() {
 UserSettings::UserSettings(std::wstring file) : file_(std::move(file)) {
     if (file_.empty())
         return;
-    std::FILE* stream = platform::open_file(file_, "rb");
-    if (!stream) {
-        if (errno != ENOENT) {
+    platform::Result<std::FILE*> opened = platform::open_file(file_, "rb");
+    if (!opened) {
+        if (opened.error_number() != ENOENT) {
             SCENEAPI_LOG(LogLevel::Warning)
-                << "settings file " << shown(file_) << " cannot be read ("
-                << platform::errno_text(errno) << "); using the initial settings";
+                << "settings file " << shown(file_) << " cannot be read (" << opened.reason()
+                << "); using the initial settings";
         }
         return;
     }
+    std::FILE* stream = *opened;
     std::string text(largest_file + 1, '\0');
     text.resize(std::fread(text.data(), 1, text.size(), stream));
     const bool read_failed = std::ferror(stream) != 0;
@@ -111,11 +112,22 @@ bool UserSettings::save() const {
     const size_t separator = file_.find_last_of(L"\\/");
     bool saved =
         separator == std::wstring::npos || platform::make_directories(file_.substr(0, separator));
-    std::FILE* stream = saved ? platform::open_file(file_, "wb") : nullptr;
-    saved = stream && std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-    const int failure = errno;
-    if (stream && std::fclose(stream) != 0)
-        saved = false;
+    int failure = errno;
+    if (saved) {
+        platform::Result<std::FILE*> opened = platform::open_file(file_, "wb");
+        failure = opened.error_number();
+        if (opened) {
+            saved = std::fwrite(text.data(), 1, text.size(), *opened) == text.size();
+            if (!saved)
+                failure = errno;
+            if (std::fclose(*opened) != 0 && saved) {
+                saved = false;
+                failure = errno;
+            }
+        } else {
+            saved = false;
+        }
+    }
     if (!saved) {
         SCENEAPI_LOG(LogLevel::Warning)
             << "settings file " << shown(file_) << " cannot be written ("

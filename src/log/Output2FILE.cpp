@@ -33,18 +33,21 @@ std::FILE* Output2FILE::logFile() {
     if (folder.empty())
         return nullptr;
     std::wstring path = platform::join_path(folder, L"sceneapi.log");
-    stream_ = platform::open_appending_unlinked(path, truncate_at_bytes);
-    if (!stream_ && errno == ELOOP) {
+    platform::Result<std::FILE*> opened =
+        platform::open_appending_unlinked(path, truncate_at_bytes);
+    if (opened) {
+        stream_ = *opened;
+    } else if (opened.error_number() == ELOOP) {
         // Whoever may write the resource folder could otherwise have us truncate or fill any file
         // we may write.
         refused_ = true;
         std::cerr << "not logging: the log file is a link: " << platform::utf16_to_utf8(path)
                   << std::endl;
-    } else if (!stream_ && !told_unopenable_) {
+    } else if (!told_unopenable_) {
         // Every line of a command would otherwise say the same.
         told_unopenable_ = true;
-        std::cerr << "could not open log file:" << std::endl;
-        std::perror("opening log");
+        std::cerr << "could not open log file:" << std::endl
+                  << "opening log: " << opened.reason() << std::endl;
     }
     return stream_;
 }

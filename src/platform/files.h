@@ -1,6 +1,8 @@
 // Files and standard streams by the names the rest of the add-in uses.
 #pragma once
 
+#include "platform/result.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -8,8 +10,8 @@
 
 namespace platform {
 
-/// Opens `path` (UTF-16) with a C runtime `mode` such as "wb+". Null with errno set on failure.
-std::FILE* open_file(const std::wstring& path, const char* mode);
+/// Opens `path` (UTF-16) with a C runtime `mode` such as "wb+".
+Result<std::FILE*> open_file(const std::wstring& path, const char* mode);
 
 /// What a path leads to, for deciding how a scene may be written there.
 enum class FileKind {
@@ -32,28 +34,26 @@ FileTarget resolve_file_target(const std::wstring& path);
 /// Creates `path` (UTF-16) for binary reading and writing, with the permission bits and, where
 /// the system lets us, the owner of the existing file `like`, so that what is written is never
 /// more open than the file it will replace; with the default permissions when `like` does not
-/// exist. Null with errno set when `path` exists already or cannot be made.
-std::FILE* create_file_like(const std::wstring& path, const std::wstring& like);
+/// exist. Fails with EEXIST when `path` exists already.
+Result<std::FILE*> create_file_like(const std::wstring& path, const std::wstring& like);
 
-/// Puts the file `from` in the place of `to` in one step, replacing a file there. False with
-/// errno set when it could not, with both left as they were.
-bool replace_file(const std::wstring& from, const std::wstring& to);
+/// Puts the file `from` in the place of `to` in one step, replacing a file there; a failure
+/// leaves both as they were.
+Status replace_file(const std::wstring& from, const std::wstring& to);
 
 /// The names in `folder`, without "." and ".."; empty when it cannot be read.
 std::vector<std::wstring> folder_entries(const std::wstring& folder);
 
-/// False when the file could not be deleted.
-bool remove_file(const std::wstring& path);
+Status remove_file(const std::wstring& path);
 
 /// Opens the text file `path` for appending, creating it when missing and emptying it first when
 /// it holds `truncate_from_bytes` or more. A link (a symbolic link, a reparse point, a file with a
-/// second name) is never opened, so whatever it leads to stays untouched: null with errno ELOOP.
-/// Null with errno set on other failures.
-std::FILE* open_appending_unlinked(const std::wstring& path, uint64_t truncate_from_bytes);
+/// second name) is never opened, so whatever it leads to stays untouched: it fails with ELOOP.
+Result<std::FILE*> open_appending_unlinked(const std::wstring& path, uint64_t truncate_from_bytes);
 
 /// Hands the process's standard output over to a scene stream: returns a binary write stream on
 /// the original standard output and points standard output at standard error, so that later
-/// prints cannot corrupt the scene. Null with errno set on failure; nothing is redirected then.
-std::FILE* take_stdout_as_stream();
+/// prints cannot corrupt the scene. On a failure nothing is redirected.
+Result<std::FILE*> take_stdout_as_stream();
 
 } // namespace platform

@@ -11,13 +11,23 @@ namespace platform {
 /// Why a call failed, as the system words it (dlerror, FormatMessageW, strerror), in UTF-8.
 struct Failure {
     std::string reason;
+    /// The errno value the reason words, for a caller that tells failures apart; 0 for none.
+    int error_number = 0;
 };
+
+/// The C runtime's text for an errno value, as `perror` prints it.
+std::string errno_text(int error);
+
+/// The failure a call that set errno to `error` gives.
+inline Failure errno_failure(int error) {
+    return Failure{errno_text(error), error};
+}
 
 /// The value, or the failure's reason; the caller decides whether to log or show the reason.
 template <typename T> class Result {
 public:
     Result(T value) : value_(std::move(value)) {}
-    Result(Failure failure) : reason_(std::move(failure.reason)) {}
+    Result(Failure failure) : failure_(std::move(failure)) {}
 
     explicit operator bool() const { return value_.has_value(); }
     T& operator*() { return *value_; }
@@ -25,25 +35,31 @@ public:
     T* operator->() { return &*value_; }
     const T* operator->() const { return &*value_; }
     /// Empty after a success.
-    const std::string& reason() const { return reason_; }
+    const std::string& reason() const { return failure_.reason; }
+    /// 0 after a success.
+    int error_number() const { return failure_.error_number; }
+    /// For passing a failure on unchanged.
+    const Failure& failure() const { return failure_; }
 
 private:
     std::optional<T> value_;
-    std::string reason_;
+    Failure failure_;
 };
 
 /// Success, or the failure's reason.
 template <> class Result<void> {
 public:
     Result() = default;
-    Result(Failure failure) : failed_(true), reason_(std::move(failure.reason)) {}
+    Result(Failure failure) : failed_(true), failure_(std::move(failure)) {}
 
     explicit operator bool() const { return !failed_; }
-    const std::string& reason() const { return reason_; }
+    const std::string& reason() const { return failure_.reason; }
+    int error_number() const { return failure_.error_number; }
+    const Failure& failure() const { return failure_; }
 
 private:
     bool failed_ = false;
-    std::string reason_;
+    Failure failure_;
 };
 
 using Status = Result<void>;
@@ -60,8 +76,5 @@ public:
 private:
     std::string explanation_;
 };
-
-/// The C runtime's text for an errno value, as `perror` prints it.
-std::string errno_text(int error);
 
 } // namespace platform

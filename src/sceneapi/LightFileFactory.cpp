@@ -63,18 +63,16 @@ void remove_stale_temporary_files(const std::wstring& folder) {
     }
 }
 
-// A file that could not be opened for writing stays refused, as when scenes were written in place;
-// errno tells why.
-bool may_write(const std::wstring& path) {
-    if (std::FILE* existing = platform::open_file(path, "r+b")) {
-        std::fclose(existing);
-        return true;
+// A file that could not be opened for writing stays refused, as when scenes were written in place.
+platform::Status may_write(const std::wstring& path) {
+    platform::Result<std::FILE*> existing = platform::open_file(path, "r+b");
+    if (existing) {
+        std::fclose(*existing);
+        return {};
     }
-    return errno == ENOENT;
-}
-
-platform::Failure errno_failure(int error) {
-    return platform::Failure{platform::errno_text(error)};
+    if (existing.error_number() == ENOENT)
+        return {};
+    return platform::errno_failure(existing.error_number());
 }
 
 } // namespace
@@ -84,15 +82,13 @@ LightFileFactory::LightFileFactory(const std::string& path) {
     std::string concerned = path;
     if (path == "-") {
         concerned = "standard output";
-        file_ = platform::take_stdout_as_stream();
-        if (!file_)
-            opened = errno_failure(errno);
+        opened = take(platform::take_stdout_as_stream());
     } else if (auto destination = platform::utf8_to_utf16_exact(path)) {
         opened = open_destination(*destination);
         concerned = platform::utf16_to_utf8(destination_);
     } else {
         // A name that is not UTF-8 would be written under another one.
-        opened = errno_failure(EILSEQ);
+        opened = platform::errno_failure(EILSEQ);
     }
     if (!opened) {
         std::fprintf(stderr, "opening file: %s\n", opened.reason().c_str());
@@ -110,23 +106,21 @@ platform::Status LightFileFactory::open_destination(const std::wstring& path) {
         return platform::Failure{pipe_refused};
     case platform::FileKind::device:
     case platform::FileKind::other:
-        file_ = platform::open_file(destination_, "wb+");
-        return file_ ? platform::Status() : errno_failure(errno);
+        return take(platform::open_file(destination_, "wb+"));
     case platform::FileKind::regular:
     case platform::FileKind::missing:
         break;
     }
-    if (!may_write(destination_))
-        return errno_failure(errno);
+    if (const platform::Status writable = may_write(destination_); !writable)
+        return writable;
     remove_stale_temporary_files(destination_.substr(0, platform::file_name_start(destination_)));
     const platform::Status temporary = open_temporary();
     if (temporary || target.kind == platform::FileKind::missing)
         return temporary;
     // A folder that takes no new files may still let the file itself be written, as it was before
     // scenes were replaced whole.
-    file_ = platform::open_file(destination_, "wb+");
-    if (!file_)
-        return errno_failure(errno);
+    if (const platform::Status in_place = take(platform::open_file(destination_, "wb+")); !in_place)
+        return in_place;
     SCENEAPI_LOG(logging::LogLevel::Warning)
         << "writing " << platform::utf16_to_utf8(destination_)
         << " in place: no new file can be made beside it (" << temporary.reason()
@@ -137,17 +131,23 @@ platform::Status LightFileFactory::open_destination(const std::wstring& path) {
 platform::Status LightFileFactory::open_temporary() {
     const std::wstring folder = destination_.substr(0, platform::file_name_start(destination_));
     const int64_t process_id = platform::current_process_id();
-    for (int attempt = 0; attempt < temporary_name_attempts; ++attempt) {
-        temporary_ = folder + temporary_name(process_id, attempt);
-        file_ = platform::create_file_like(temporary_, destination_);
-        if (file_)
-            return {};
-        if (errno != EEXIST)
-            break;
+    for (int attempt = 1;; ++attempt) {
+        temporary_ = folder + temporary_name(process_id, attempt - 1);
+        const platform::Status created = take(platform::create_file_like(temporary_, destination_));
+        if (created)
+            return created;
+        if (created.error_number() != EEXIST || attempt == temporary_name_attempts) {
+            temporary_.clear();
+            return created;
+        }
     }
-    const int error = errno;
-    temporary_.clear();
-    return errno_failure(error);
+}
+
+platform::Status LightFileFactory::take(platform::Result<std::FILE*> opened) {
+    if (!opened)
+        return opened.failure();
+    file_ = *opened;
+    return {};
 }
 
 LightFileFactory::~LightFileFactory() {
@@ -190,8 +190,11 @@ platform::Status LightFileFactory::release(bool keep) {
     if (std::fclose(file) != 0 && error == 0)
         error = errno;
     if (!temporary_.empty()) {
-        if (keep && error == 0 && !platform::replace_file(temporary_, destination_))
-            error = errno;
+        if (keep && error == 0) {
+            if (const platform::Status replaced = platform::replace_file(temporary_, destination_);
+                !replaced)
+                error = replaced.error_number();
+        }
         if (!keep || error != 0)
             platform::remove_file(temporary_);
         temporary_.clear();

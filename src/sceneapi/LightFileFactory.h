@@ -40,6 +40,8 @@ private:
     /// Opens the file, the temporary one or the destination itself, that the writer writes.
     platform::Status open_destination(const std::wstring& path);
     platform::Status open_temporary();
+    /// Keeps an opened stream as the scene's file.
+    platform::Status take(platform::Result<std::FILE*> opened);
     /// Tells standard error why it failed.
     platform::Status release(bool keep);
 

@@ -202,10 +202,11 @@ TEST(Log, UnopenableFileIsReportedOnStandardErrorOncePerCommand) {
     nimbrel_test::use_registry_fixture("hive_selection.reg", scratch.path());
     fs::create_directories(log_path(scratch)); // a folder where the file belongs
     // What the system says about opening a folder as a file differs between systems.
-    errno = 0;
-    ASSERT_EQ(platform::open_file(nimbrel_test::wide(log_path(scratch)), "a"), nullptr);
+    const platform::Result<std::FILE*> opened =
+        platform::open_file(nimbrel_test::wide(log_path(scratch)), "a");
+    ASSERT_FALSE(opened);
     const std::string report =
-        std::string("could not open log file:\r?\nopening log: ") + std::strerror(errno) + "\r?\n";
+        "could not open log file:\r?\nopening log: " + opened.reason() + "\r?\n";
     EXPECT_EXIT(
         {
             SCENEAPI_LOG(LogLevel::Error) << "first";

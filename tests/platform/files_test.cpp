@@ -102,9 +102,7 @@ TEST(Files, NameWithAnUnpairedSurrogateIsRefused) {
     nimbrel_test::ScratchDir scratch;
     std::wstring path = platform::utf8_to_utf16(utf8(scratch.path()) + "/x");
     path += wchar_t(0xD800);
-    errno = 0;
-    EXPECT_EQ(platform::open_file(path, "wb"), nullptr);
-    EXPECT_EQ(errno, EILSEQ);
+    EXPECT_EQ(platform::open_file(path, "wb").error_number(), EILSEQ);
     EXPECT_TRUE(fs::is_empty(scratch.path()));
 }
 #endif
@@ -116,14 +114,15 @@ TEST(Files, OpenFileKeepsNonAsciiNames) {
                              "e \xE2\x82\xAC\xF0\x9F\x98\x80.nbs";
     const std::wstring path = platform::utf8_to_utf16(utf8(dir) + "/" + name);
 
-    std::FILE* file = platform::open_file(path, "wb+");
-    ASSERT_NE(file, nullptr);
-    std::fputs("x", file);
-    std::fclose(file);
+    platform::Result<std::FILE*> file = platform::open_file(path, "wb+");
+    ASSERT_TRUE(file) << file.reason();
+    std::fputs("x", *file);
+    std::fclose(*file);
 
     EXPECT_TRUE(fs::exists(dir / fs::u8path(name)));
-    EXPECT_EQ(platform::open_file(platform::utf8_to_utf16(utf8(dir) + "/missing/x"), "rb"),
-              nullptr);
+    EXPECT_EQ(
+        platform::open_file(platform::utf8_to_utf16(utf8(dir) + "/missing/x"), "rb").error_number(),
+        ENOENT);
 }
 
 } // namespace

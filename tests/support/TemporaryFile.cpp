@@ -1,11 +1,13 @@
-// Scratch streams on the C library's temporary files, read back whole.
+// Scratch streams on files of their own, read back whole.
 #include "support/TemporaryFile.h"
 
 #include <stdexcept>
 
 namespace nimbrel_test {
 
-TemporaryFile::TemporaryFile() : stream_(std::tmpfile()) {
+TemporaryFile::TemporaryFile()
+    : folder_("nimbrel-stream"),
+      stream_(std::fopen((folder_.path() / "stream").string().c_str(), "wb+")) {
     if (!stream_)
         throw std::runtime_error("no temporary file");
 }

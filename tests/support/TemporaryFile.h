@@ -1,6 +1,8 @@
 // Scratch streams whose bytes tests read back whole.
 #pragma once
 
+#include "support/scratch_dir.h"
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -10,7 +12,7 @@ namespace nimbrel_test {
 /// A temporary file, removed when it is destroyed.
 class TemporaryFile {
 public:
-    /// Throws std::runtime_error when the system gives no temporary file.
+    /// Throws std::runtime_error when the file cannot be made.
     TemporaryFile();
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
@@ -21,6 +23,9 @@ public:
     std::string bytes() const;
 
 private:
+    // A folder of its own rather than the C library's temporary file, whose names processes
+    // running at once can share under Wine.
+    ScratchDir folder_;
     std::FILE* stream_;
 };
 

@@ -14,9 +14,12 @@
 
 namespace platform {
 
-std::FILE* open_file(const std::wstring& path, const char* mode) {
+Result<std::FILE*> open_file(const std::wstring& path, const char* mode) {
     const auto native = native_path(path);
-    return native ? std::fopen(native->c_str(), mode) : nullptr;
+    std::FILE* file = native ? std::fopen(native->c_str(), mode) : nullptr;
+    if (!file)
+        return errno_failure(errno);
+    return file;
 }
 
 namespace {
@@ -79,11 +82,11 @@ FileTarget resolve_file_target(const std::wstring& path) {
     return {FileKind::other, path};
 }
 
-std::FILE* create_file_like(const std::wstring& path, const std::wstring& like) {
+Result<std::FILE*> create_file_like(const std::wstring& path, const std::wstring& like) {
     const auto native = native_path(path);
     const auto model = native_path(like);
     if (!native || !model)
-        return nullptr;
+        return errno_failure(errno);
     struct stat old_status;
     const bool replaces = ::stat(model->c_str(), &old_status) == 0;
     // Created with no access for others at all, then given the old file's bits before any byte
@@ -91,31 +94,27 @@ std::FILE* create_file_like(const std::wstring& path, const std::wstring& like) 
     const int fd = ::open(native->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
                           replaces ? S_IRUSR | S_IWUSR : 0666);
     if (fd < 0)
-        return nullptr;
-    if (replaces) {
+        return errno_failure(errno);
+    if (replaces)
         keep_owner(fd, old_status);
-        if (::fchmod(fd, old_status.st_mode & 07777) != 0) {
-            const int saved = errno;
-            ::close(fd);
-            ::unlink(native->c_str());
-            errno = saved;
-            return nullptr;
-        }
-    }
-    std::FILE* file = ::fdopen(fd, "wb+");
+    std::FILE* file = nullptr;
+    if (!replaces || ::fchmod(fd, old_status.st_mode & 07777) == 0)
+        file = ::fdopen(fd, "wb+");
     if (!file) {
         const int saved = errno;
         ::close(fd);
         ::unlink(native->c_str());
-        errno = saved;
+        return errno_failure(saved);
     }
     return file;
 }
 
-bool replace_file(const std::wstring& from, const std::wstring& to) {
+Status replace_file(const std::wstring& from, const std::wstring& to) {
     const auto source = native_path(from);
     const auto target = native_path(to);
-    return source && target && std::rename(source->c_str(), target->c_str()) == 0;
+    if (!source || !target || std::rename(source->c_str(), target->c_str()) != 0)
+        return errno_failure(errno);
+    return {};
 }
 
 std::vector<std::wstring> folder_entries(const std::wstring& folder) {
@@ -133,22 +132,24 @@ std::vector<std::wstring> folder_entries(const std::wstring& folder) {
     return names;
 }
 
-bool remove_file(const std::wstring& path) {
+Status remove_file(const std::wstring& path) {
     const auto native = native_path(path);
-    return native && ::unlink(native->c_str()) == 0;
+    if (!native || ::unlink(native->c_str()) != 0)
+        return errno_failure(errno);
+    return {};
 }
 
-std::FILE* open_appending_unlinked(const std::wstring& path, uint64_t truncate_from_bytes) {
+Result<std::FILE*> open_appending_unlinked(const std::wstring& path, uint64_t truncate_from_bytes) {
     // O_NOFOLLOW refuses a symbolic link in the open itself, so nothing can swap one in between a
     // check and the open; O_NONBLOCK keeps a pipe of that name from hanging us.
     const auto native = native_path(path);
     if (!native)
-        return nullptr;
+        return errno_failure(errno);
     const int fd = ::open(
         native->c_str(),
         O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0)
-        return nullptr;
+        return errno_failure(errno);
     struct stat status;
     int error = 0;
     if (::fstat(fd, &status) != 0)
@@ -165,30 +166,28 @@ std::FILE* open_appending_unlinked(const std::wstring& path, uint64_t truncate_f
     if (!stream) {
         error = error ? error : errno;
         ::close(fd);
-        errno = error;
+        return errno_failure(error);
     }
     return stream;
 }
 
-std::FILE* take_stdout_as_stream() {
+Result<std::FILE*> take_stdout_as_stream() {
     // Whatever the process already printed belongs before the scene.
     std::fflush(stdout);
     const int scene_fd = dup(STDOUT_FILENO);
     if (scene_fd < 0) {
-        return nullptr;
+        return errno_failure(errno);
     }
     std::FILE* scene = fdopen(scene_fd, "wb");
     if (!scene) {
         const int saved = errno;
         close(scene_fd);
-        errno = saved;
-        return nullptr;
+        return errno_failure(saved);
     }
     if (dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
         const int saved = errno;
         std::fclose(scene);
-        errno = saved;
-        return nullptr;
+        return errno_failure(saved);
     }
     return scene;
 }

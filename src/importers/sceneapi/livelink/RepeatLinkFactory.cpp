@@ -180,14 +180,11 @@ std::string RepeatLinkFactory::connect() {
         }
     }
 
-    bool connected =
-        chosen.livelink_port > 0
-            ? api->connect("localhost", unsigned(chosen.livelink_port), reported_port_mode)
-            : connect_to_configured_ports(*api);
+    const platform::Status connected = chosen.livelink_port > 0
+                                           ? connect_to_reported_port(*api, chosen.livelink_port)
+                                           : connect_to_configured_ports(*api);
     if (!connected) {
-        if (chosen.livelink_port > 0)
-            error_detail_ = "the renderer did not answer on localhost, port " +
-                            std::to_string(chosen.livelink_port) + ", which it reported";
+        error_detail_ = connected.reason();
         return no_port;
     }
     chosen_process_id_ = chosen.livelink_port > 0 ? chosen.process_id : 0;
@@ -195,7 +192,14 @@ std::string RepeatLinkFactory::connect() {
     return {};
 }
 
-bool RepeatLinkFactory::connect_to_configured_ports(qorScene_api& api) {
+platform::Status RepeatLinkFactory::connect_to_reported_port(qorScene_api& api, int port) {
+    if (api.connect("localhost", unsigned(port), reported_port_mode))
+        return {};
+    return platform::Failure{"the renderer did not answer on localhost, port " +
+                             std::to_string(port) + ", which it reported"};
+}
+
+platform::Status RepeatLinkFactory::connect_to_configured_ports(qorScene_api& api) {
     int first = -1;
     int last = -1;
     // The configured ports are read from whichever installation is newest, not only from the
@@ -203,18 +207,15 @@ bool RepeatLinkFactory::connect_to_configured_ports(qorScene_api& api) {
     int status = services_->live_link_ports(first, last, renderer_versions::any_installation.min,
                                             renderer_versions::any_installation.max);
     if (status == port_status::no_installation || status == port_status::no_first_port ||
-        first > last) {
-        error_detail_ = "no port range in the registry (LiveLinkPort, LiveLinkMaxPort)";
-        return false;
-    }
-    error_detail_ = "no renderer answered on 127.0.0.1, ports " + std::to_string(first) + " to " +
-                    std::to_string(last) + " (LiveLinkPort, LiveLinkMaxPort)";
+        first > last)
+        return platform::Failure{"no port range in the registry (LiveLinkPort, LiveLinkMaxPort)"};
     // Only ports a socket can have: a registry range reaching far past them would otherwise
     // hold the host's thread for hours on connects that cannot succeed.
     for (int port = std::max(first, lowest_port); port <= std::min(last, highest_port); ++port)
         if (api.connect("127.0.0.1", unsigned(port), scanned_port_mode))
-            return true;
-    return false;
+            return {};
+    return platform::Failure{"no renderer answered on 127.0.0.1, ports " + std::to_string(first) +
+                             " to " + std::to_string(last) + " (LiveLinkPort, LiveLinkMaxPort)"};
 }
 
 RepeatLinkFactory::Instance RepeatLinkFactory::find_instance(qorQuery_api& query) {

@@ -3,6 +3,7 @@
 
 #include "importers/sceneapi/livelink/LiveLinkServices.h"
 #include "importers/sceneapi/livelink/renderer_versions.h"
+#include "platform/result.h"
 #include "sceneapi/LightFactory.h"
 
 #include <cstdint>
@@ -62,7 +63,9 @@ private:
     /// Empty when connected; otherwise the reason of the failure.
     std::string connect();
     Instance find_instance(qorQuery_api& query);
-    bool connect_to_configured_ports(qorScene_api& api);
+    platform::Status connect_to_reported_port(qorScene_api& api, int port);
+    /// Tries the installation's configured range, each port a socket can have.
+    platform::Status connect_to_configured_ports(qorScene_api& api);
 
     int query_attempts_;
     int pause_ms_;
