@@ -69,8 +69,8 @@ ComponentState ComponentState::of(const Ptr<adsk::fusion::Component>& component,
                                   const Ptr<Appearance>& inherited_appearance, bool visible) {
     ComponentState state;
     Ptr<adsk::fusion::PhysicalProperties> measures = component->physicalProperties();
-    state.measure1 = measures->area();
-    state.measure2 = measures->volume();
+    state.area = measures->area();
+    state.volume = measures->volume();
     state.center_of_mass = point_of(measures->centerOfMass());
 
     Ptr<adsk::fusion::BRepBodies> bodies = component->bRepBodies();
@@ -92,7 +92,7 @@ ComponentState ComponentState::of(const Ptr<adsk::fusion::Component>& component,
 
 bool ComponentState::differs_from(const ComponentState& other) const {
     // != is true for NaN, so a NaN measure or coordinate always differs.
-    return measure1 != other.measure1 || measure2 != other.measure2 || visible != other.visible ||
+    return area != other.area || volume != other.volume || visible != other.visible ||
            bodies != other.bodies || child_components != other.child_components ||
            center_of_mass != other.center_of_mass;
 }

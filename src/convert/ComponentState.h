@@ -50,8 +50,9 @@ public:
     };
 
     bool visible = false;
-    double measure1 = 0;
-    double measure2 = 0;
+    /// The component's physical area and volume, as the host measures them.
+    double area = 0;
+    double volume = 0;
     /// In body index order.
     std::vector<Body> bodies;
     std::set<std::string> child_components;

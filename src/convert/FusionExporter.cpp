@@ -4,9 +4,10 @@
 
 namespace {
 
-std::unique_ptr<FusionExporter>& the_instance() {
-    static std::unique_ptr<FusionExporter> instance;
-    return instance;
+/// Where the process's one context lives between `instance()` and `destroy_instance()`.
+std::unique_ptr<FusionExporter>& process_context() {
+    static std::unique_ptr<FusionExporter> context;
+    return context;
 }
 
 } // namespace
@@ -28,14 +29,14 @@ FusionExporter::~FusionExporter() {
 }
 
 FusionExporter& FusionExporter::instance() {
-    std::unique_ptr<FusionExporter>& instance = the_instance();
-    if (!instance)
-        instance = std::make_unique<FusionExporter>(held_user_interface, held_application);
-    return *instance;
+    std::unique_ptr<FusionExporter>& context = process_context();
+    if (!context)
+        context = std::make_unique<FusionExporter>(held_user_interface, held_application);
+    return *context;
 }
 
 void FusionExporter::destroy_instance() {
-    the_instance().reset();
+    process_context().reset();
 }
 
 void FusionExporter::prepare_transfer(const ModelSetTarget& target, bool renderer_holds_model_set,

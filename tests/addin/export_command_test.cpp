@@ -76,7 +76,7 @@ using nimbrel_test::read_file;
 
 std::string describe(const ComponentState& state) {
     std::ostringstream out;
-    out << state.visible << " " << state.measure1 << " " << state.measure2;
+    out << state.visible << " " << state.area << " " << state.volume;
     for (const ComponentState::Body& body : state.bodies) {
         out << " " << body.name << "=" << body.visible;
         for (int32_t material : body.face_materials)

@@ -18,8 +18,8 @@ namespace {
 ComponentState sample() {
     ComponentState state;
     state.visible = true;
-    state.measure1 = 12.5;
-    state.measure2 = 3.25;
+    state.area = 12.5;
+    state.volume = 3.25;
     state.bodies = {{"Plate", true, {{0, 0, 0, 4, 4, 1}}, {0, 1, 0}, {"A1 red", "B2 blue"}},
                     {"Rib", false, std::nullopt, {-1}, {}}};
     state.child_components = {"Bolt", "Nut"};
@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Change{"Nothing", [](ComponentState&) {}, false},
         Change{"Visible", [](ComponentState& s) { s.visible = false; }, true},
-        Change{"Measure1", [](ComponentState& s) { s.measure1 = 12.5000001; }, true},
-        Change{"Measure2", [](ComponentState& s) { s.measure2 = 0; }, true},
+        Change{"Area", [](ComponentState& s) { s.area = 12.5000001; }, true},
+        Change{"Volume", [](ComponentState& s) { s.volume = 0; }, true},
         Change{"AppearanceMovedToAnotherFace",
                [](ComponentState& s) {
                    s.bodies[0].face_materials = {1, 0, 0};
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ComponentState, ANanMeasureDiffersFromEveryStateItselfIncluded) {
-    for (double ComponentState::*measure : {&ComponentState::measure1, &ComponentState::measure2}) {
+    for (double ComponentState::*measure : {&ComponentState::area, &ComponentState::volume}) {
         ComponentState state = sample();
         state.*measure = nan;
         EXPECT_TRUE(state.differs_from(state));
@@ -136,8 +136,8 @@ TEST(ComponentState, ANanMeasureDiffersFromEveryStateItselfIncluded) {
     EXPECT_TRUE(nan_center.differs_from(nan_center));
 
     ComponentState zero = sample(), negative_zero = sample();
-    zero.measure1 = 0.0;
-    negative_zero.measure1 = -0.0;
+    zero.area = 0.0;
+    negative_zero.area = -0.0;
     EXPECT_FALSE(zero.differs_from(negative_zero));
 }
 
@@ -194,8 +194,8 @@ TEST_F(ComponentStateOf, RecordsMeasuresAppearancesBodiesAndChildren) {
 
     ComponentState state = ComponentState::of(part, c3, false);
     EXPECT_FALSE(state.visible);
-    EXPECT_EQ(state.measure1, 12.5);
-    EXPECT_EQ(state.measure2, 3.25);
+    EXPECT_EQ(state.area, 12.5);
+    EXPECT_EQ(state.volume, 3.25);
     EXPECT_EQ(describe_bodies(state), "Plate: A1 B2 A1\nRib (hidden): C3 B2\nRib: C3\n");
     EXPECT_EQ(state.child_components, (std::set<std::string>{"Bolt", "Nut"}));
     // A host that gives neither leaves both unknown, which compares equal to itself.

@@ -53,7 +53,7 @@ namespace {
 /// One root component placed once, its state recording the measure.
 PlacementStates states_with_measure(double measure) {
     auto state = std::make_shared<ComponentState>();
-    state->measure1 = measure;
+    state->area = measure;
     PlacementStates states;
     states.add(PlacementStates::top, "Shared", 0, state);
     states.bodies_by_name["Shared"] = state;
@@ -63,7 +63,7 @@ PlacementStates states_with_measure(double measure) {
 /// The measure sent_states records for that component, NaN for none.
 double sent_measure(const FusionExporter& context) {
     const ComponentState* state = context.sent_states.find_path({{"Shared", 0}});
-    return state ? state->measure1 : std::numeric_limits<double>::quiet_NaN();
+    return state ? state->area : std::numeric_limits<double>::quiet_NaN();
 }
 
 const FusionExporter::TransferSettings millimetres_y_up{1000, 0};
