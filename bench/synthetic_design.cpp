@@ -1,3 +1,4 @@
+// The benchmarks' design built in the in-memory host: parts, sub-assemblies and appearances.
 #include "synthetic_design.h"
 
 #include "sim/SimDesign.h"

@@ -1,3 +1,4 @@
+// The in-memory host's outline: one indented line per object it holds.
 #include "sim/Describe.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Design files read into the in-memory host: every field checked, errors naming file and place.
 #include "sim/DesignFile.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// Appearances of the in-memory host: their properties by index and id, colours and texture images.
 #include "sim/SimAppearance.h"
 
 namespace adsk::sim {

@@ -1,3 +1,4 @@
+// The in-memory host's application: its documents, event processing and the count of live objects.
 #include "sim/SimApplication.h"
 
 #include "HostSeams.h"

@@ -1,3 +1,4 @@
+// The in-memory host's design tree: faces with display meshes, bodies, occurrences, components.
 #include "sim/SimDesign.h"
 
 #include <iterator>

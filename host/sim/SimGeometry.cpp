@@ -1,3 +1,4 @@
+// Vector arithmetic, matrix cells and the viewport's camera of the in-memory host.
 #include "sim/SimGeometry.h"
 
 #include <cmath>

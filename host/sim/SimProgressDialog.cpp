@@ -1,3 +1,4 @@
+// The in-memory host's progress dialog: what it shows, its events and its cancel button.
 #include "sim/SimProgressDialog.h"
 
 namespace adsk::sim {

@@ -1,3 +1,4 @@
+// The in-memory host's user interface: command definitions and inputs, controls, clicks, dialogs.
 #include "sim/SimUserInterface.h"
 
 #include <stdexcept>

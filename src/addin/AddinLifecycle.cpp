@@ -1,3 +1,4 @@
+// What run and stop do: the commands registered and removed, the conversion context and log closed.
 #include "addin/AddinLifecycle.h"
 
 #include "addin/CommandHandlers.h"

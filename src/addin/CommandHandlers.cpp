@@ -1,3 +1,4 @@
+// The command handlers: which document a click runs on, and every failure shown as the command's.
 #include "addin/CommandHandlers.h"
 
 #include "addin/CommandNames.h"

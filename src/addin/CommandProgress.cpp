@@ -1,3 +1,4 @@
+// The progress dialog over one command: its steps and shares, and the host's events while it shows.
 #include "addin/CommandProgress.h"
 
 #include "convert/FusionExporter.h"

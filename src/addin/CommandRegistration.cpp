@@ -1,3 +1,4 @@
+// The commands' definitions and controls, placed in the host's toolbar and panels, and removed.
 #include "addin/CommandRegistration.h"
 
 #include "addin/CommandHandlers.h"

@@ -1,3 +1,4 @@
+// The length unit of the design as units per metre and as the scale of the design's coordinates.
 #include "addin/DesignUnits.h"
 
 #include "convert/DocumentDesigns.h"

@@ -1,3 +1,4 @@
+// The export: the file the user picks, the texture check, the scene written, and why it failed.
 #include "addin/ExportCommand.h"
 
 #include "addin/CommandNames.h"

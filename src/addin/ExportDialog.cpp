@@ -1,3 +1,4 @@
+// The export dialog's check boxes, filled from the user's settings and read back as export options.
 #include "addin/ExportDialog.h"
 
 #include "addin/UserSettings.h"

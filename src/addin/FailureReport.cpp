@@ -1,3 +1,4 @@
+// A command's failure shown in a message box over or after its progress dialog, and logged.
 #include "addin/FailureReport.h"
 
 #include "addin/CommandProgress.h"

@@ -1,3 +1,4 @@
+// Live update: the host's change events watched, and a quiet moment after them sends the document.
 #include "addin/LiveUpdate.h"
 
 #include "addin/CommandNames.h"

@@ -1,3 +1,4 @@
+// The quiet timer's thread: restarted by each change, it reports once the changes have stopped.
 #include "addin/QuietTimer.h"
 
 #include <algorithm>

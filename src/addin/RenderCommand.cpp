@@ -1,3 +1,4 @@
+// The render: the design sent to the renderer the live link found, and why it failed.
 #include "addin/RenderCommand.h"
 
 #include "addin/CommandNames.h"

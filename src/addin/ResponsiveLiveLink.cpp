@@ -1,3 +1,4 @@
+// The live link's pauses, spent letting the host process its events.
 #include "addin/ResponsiveLiveLink.h"
 
 #include "addin/CommandProgress.h"

@@ -1,3 +1,4 @@
+// The mark of a running command, set for the command's lifetime.
 #include "addin/RunningCommand.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The settings file: read line by line, a bad or unknown line skipped, written whole on save.
 #include "addin/UserSettings.h"
 
 #include "log/Log.h"

@@ -1,3 +1,4 @@
+// The active viewport's camera converted: eye, unit direction and up as the scene wants them.
 #include "convert/ActiveCamera.h"
 
 #include "convert/FusionExporter.h"

@@ -1,3 +1,4 @@
+// A body converted: its faces grouped by appearance, each face's tightest display mesh as a mesh.
 #include "convert/BodyConversion.h"
 
 #include "convert/FaceAppearance.h"

@@ -1,3 +1,4 @@
+// A component's state read from the host: its bodies, face materials, bounding box and measures.
 #include "convert/ComponentState.h"
 
 #include "convert/FaceAppearance.h"

@@ -1,3 +1,4 @@
+// The design's component visits counted, and the components placed more than once.
 #include "convert/ComponentVisits.h"
 
 #include "convert/ComponentWalk.h"

@@ -1,3 +1,4 @@
+// The walk of a design's components in the scene build's order, on a stack of its own.
 #include "convert/ComponentWalk.h"
 
 #include <vector>

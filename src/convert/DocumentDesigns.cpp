@@ -1,3 +1,4 @@
+// The designs among a document's products.
 #include "convert/DocumentDesigns.h"
 
 #include <cstring>

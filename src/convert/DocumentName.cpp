@@ -1,3 +1,4 @@
+// A document's name without its version suffix.
 #include "convert/DocumentName.h"
 
 std::string clean_document_name(const std::string& name) {

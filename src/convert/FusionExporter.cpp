@@ -1,3 +1,4 @@
+// The one conversion context of the process, and what a confirmed or failed transfer leaves in it.
 #include "convert/FusionExporter.h"
 
 #include "sceneapi/qorSceneapi_oo.h"

@@ -1,3 +1,4 @@
+// A material from a host appearance: the last diffuse colour property and texture file it names.
 #include "convert/FusionMaterial.h"
 
 #include "sceneapi/qorSceneapi_oo.h"

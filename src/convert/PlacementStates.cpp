@@ -1,3 +1,4 @@
+// The placement states of a model set, found and added by their path of names and indices.
 #include "convert/PlacementStates.h"
 
 #include <utility>

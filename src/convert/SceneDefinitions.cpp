@@ -1,3 +1,4 @@
+// What an export defines once: the meshes of components placed repeatedly and shared materials.
 #include "convert/SceneDefinitions.h"
 
 #include "convert/BodyConversion.h"

@@ -1,3 +1,4 @@
+// The scene's bytes kept in call order while worker threads format large number arrays.
 #include "sceneapi/ordered_output.h"
 
 #include "platform/environment.h"

@@ -1,3 +1,4 @@
+// Number values formatted as the scene file writes them: elements, lines, matrices, binary blocks.
 #include "sceneapi/value_encoding.h"
 #include "sceneapi/number_format.h"
 

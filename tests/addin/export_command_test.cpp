@@ -1,11 +1,14 @@
+// The export command: the design's units, the file dialog, what is written, and the sent states.
 #include "addin/DesignUnits.h"
 #include "addin/ExportCommand.h"
 #include "convert/ComponentVisits.h"
 #include "convert/FusionExporter.h"
 #include "sceneapi/qorSceneapi_oo.h"
 #include "sim/SimApplication.h"
+#include "support/case_names.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
+#include "support/sim_meshes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,41 +22,68 @@ using adsk::sim::SimAppearance;
 using adsk::sim::SimComponent;
 using adsk::sim::SimDocument;
 
-TEST(DesignUnits, FactorsOfEveryDistanceUnit) {
-    using namespace adsk::fusion;
-    const struct {
-        DistanceUnits unit;
-        uint32_t unit_scale_bits;
-    } cases[] = {
-        {InchDistanceUnits, 0x421D7AF6},         {MeterDistanceUnits, 0x3F800000},
-        {CentimeterDistanceUnits, 0x42C80000},   {MillimeterDistanceUnits, 0x447A0000},
-        {FootDistanceUnits, 0x4051F948},         {YardDistanceUnits, 0x3F8BFB85},
-        {MicronDistanceUnits, 0x49742400},       {HectometerDistanceUnits, 0x3C23D70A},
-        {MileDistanceUnits, 0x3A22E384},         {MilDistanceUnits, 0x4719CA14},
-        {NauticalMileDistanceUnits, 0x3A0D8BE3},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.unit);
-        adsk::sim::InstalledApplication application;
-        auto document = application->add_document("Part");
-        document->add_design(c.unit, "Root");
-        FusionExporter context(nullptr, nullptr);
-        set_unit_factors(context, document);
-        EXPECT_EQ(std::bit_cast<uint32_t>(context.unit_scale), c.unit_scale_bits);
-        EXPECT_EQ(context.length_scale, std::bit_cast<float>(c.unit_scale_bits) / 100.0f);
-    }
+namespace {
+
+struct UnitCase {
+    const char* label;
+    adsk::fusion::DistanceUnits unit;
+    uint32_t unit_scale_bits;
+};
+
+class UnitFactors : public testing::TestWithParam<UnitCase> {};
+
+} // namespace
+
+TEST_P(UnitFactors, FactorsOfEveryDistanceUnit) {
+    const UnitCase& c = GetParam();
+    adsk::sim::InstalledApplication application;
+    auto document = application->add_document("Part");
+    document->add_design(c.unit, "Root");
+    FusionExporter context(nullptr, nullptr);
+    set_unit_factors(context, document);
+    EXPECT_EQ(std::bit_cast<uint32_t>(context.unit_scale), c.unit_scale_bits);
+    EXPECT_EQ(context.length_scale, std::bit_cast<float>(c.unit_scale_bits) / 100.0f);
 }
 
-TEST(DesignUnits, TheUnitIsTheDisplayUnitWhateverItsText) {
+INSTANTIATE_TEST_SUITE_P(
+    DesignUnits, UnitFactors,
+    testing::Values(UnitCase{"inch", adsk::fusion::InchDistanceUnits, 0x421D7AF6},
+                    UnitCase{"meter", adsk::fusion::MeterDistanceUnits, 0x3F800000},
+                    UnitCase{"centimeter", adsk::fusion::CentimeterDistanceUnits, 0x42C80000},
+                    UnitCase{"millimeter", adsk::fusion::MillimeterDistanceUnits, 0x447A0000},
+                    UnitCase{"foot", adsk::fusion::FootDistanceUnits, 0x4051F948},
+                    UnitCase{"yard", adsk::fusion::YardDistanceUnits, 0x3F8BFB85},
+                    UnitCase{"micron", adsk::fusion::MicronDistanceUnits, 0x49742400},
+                    UnitCase{"hectometer", adsk::fusion::HectometerDistanceUnits, 0x3C23D70A},
+                    UnitCase{"mile", adsk::fusion::MileDistanceUnits, 0x3A22E384},
+                    UnitCase{"mil", adsk::fusion::MilDistanceUnits, 0x4719CA14},
+                    UnitCase{"nautical mile", adsk::fusion::NauticalMileDistanceUnits, 0x3A0D8BE3}),
+    nimbrel_test::LabelName());
+
+namespace {
+
+struct UnitTextCase {
+    const char* label;
+    const char* text;
+};
+
+class InchesWrittenAs : public testing::TestWithParam<UnitTextCase> {};
+
+} // namespace
+
+TEST_P(InchesWrittenAs, TheUnitIsTheDisplayUnitWhateverItsText) {
     FusionExporter context(nullptr, nullptr);
-    for (const char* text : {"in", "inch", "\"", "mm"}) {
-        SCOPED_TRACE(text);
-        auto document = make<SimDocument>("Part");
-        document->add_design(adsk::fusion::InchDistanceUnits, "Root")->units_manager_->units_ =
-            text;
-        EXPECT_EQ(compute_unit_scale(context, document), 39.370079040527344f);
-    }
+    auto document = make<SimDocument>("Part");
+    document->add_design(adsk::fusion::InchDistanceUnits, "Root")->units_manager_->units_ =
+        GetParam().text;
+    EXPECT_EQ(compute_unit_scale(context, document), 39.370079040527344f);
 }
+
+INSTANTIATE_TEST_SUITE_P(DesignUnits, InchesWrittenAs,
+                         testing::Values(UnitTextCase{"in", "in"}, UnitTextCase{"inch", "inch"},
+                                         UnitTextCase{"double quote", "\""},
+                                         UnitTextCase{"mm", "mm"}),
+                         nimbrel_test::LabelName());
 
 TEST(DesignUnits, LastDesignWithAKnownUnitDecides) {
     FusionExporter context(nullptr, nullptr);
@@ -120,9 +150,7 @@ protected:
     ExportCommand() {
         design = document->add_design(adsk::fusion::MillimeterDistanceUnits, "Assembly");
         part = design->add_component("Part", 1, 1);
-        part->add_body("Block", paint)
-            ->add_face()
-            ->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
+        nimbrel_test::add_unit_triangle(part->add_body("Block", paint)->add_face());
         design->root_->add_occurrence(part);
         design->root_->add_body("Base")->add_face()->add_mesh({0, 0, 0, 0, 1, 0, 0, 0, 1}, {}, {},
                                                               {0, 1, 2});
@@ -231,32 +259,42 @@ TEST_F(ExportCommand, ASheetMetalDocumentExportsOneCopyOfThePartInTheDesignsUnit
     EXPECT_EQ(count_component_visits(document), visits);
 }
 
-TEST_F(ExportCommand, ADesignInYardsOrMicronsIsWrittenInItsOwnUnit) {
-    const struct {
-        adsk::fusion::DistanceUnits unit;
-        float one_unit_in_cm;
-        const char* meter_scale;
-    } cases[] = {
-        {adsk::fusion::YardDistanceUnits, 91.44f, "\"meter_scale\" 1.09361,"},
-        {adsk::fusion::MicronDistanceUnits, 0.0001f, "\"meter_scale\" 1e+06,"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.meter_scale);
-        document = application->add_document("Plate");
-        application->active_document_ = document;
-        const float u = c.one_unit_in_cm;
-        document->add_design(c.unit, "Plate")
-            ->root_->add_body("Plate")
-            ->add_face()
-            ->add_mesh({0, 0, 0, u, 0, 0, 0, 2 * u, 0}, {}, {}, {0, 1, 2});
-        answer(path("plate.nbs"));
-        export_document();
-        context.object_layer.reset();
-        std::string scene = read_file(path("plate.nbs"));
-        EXPECT_NE(scene.find(c.meter_scale), std::string::npos) << scene;
-        EXPECT_NE(scene.find("\"vertices\" [ 0 0 0,1 0 0,0 2 0 ]"), std::string::npos) << scene;
-    }
+namespace {
+
+struct OwnUnitCase {
+    const char* label;
+    adsk::fusion::DistanceUnits unit;
+    float one_unit_in_cm;
+    const char* meter_scale;
+};
+
+class DesignInItsOwnUnit : public ExportCommand, public testing::WithParamInterface<OwnUnitCase> {};
+
+} // namespace
+
+TEST_P(DesignInItsOwnUnit, ADesignInYardsOrMicronsIsWrittenInItsOwnUnit) {
+    const OwnUnitCase& c = GetParam();
+    document = application->add_document("Plate");
+    application->active_document_ = document;
+    const float u = c.one_unit_in_cm;
+    document->add_design(c.unit, "Plate")
+        ->root_->add_body("Plate")
+        ->add_face()
+        ->add_mesh({0, 0, 0, u, 0, 0, 0, 2 * u, 0}, {}, {}, {0, 1, 2});
+    answer(path("plate.nbs"));
+    export_document();
+    context.object_layer.reset();
+    std::string scene = read_file(path("plate.nbs"));
+    EXPECT_NE(scene.find(c.meter_scale), std::string::npos) << scene;
+    EXPECT_NE(scene.find("\"vertices\" [ 0 0 0,1 0 0,0 2 0 ]"), std::string::npos) << scene;
 }
+
+INSTANTIATE_TEST_SUITE_P(ExportCommand, DesignInItsOwnUnit,
+                         testing::Values(OwnUnitCase{"yard", adsk::fusion::YardDistanceUnits,
+                                                     91.44f, "\"meter_scale\" 1.09361,"},
+                                         OwnUnitCase{"micron", adsk::fusion::MicronDistanceUnits,
+                                                     0.0001f, "\"meter_scale\" 1e+06,"}),
+                         nimbrel_test::LabelName());
 
 TEST_F(ExportCommand, UnitsAreReadAgainByEveryCommand) {
     answer(path("mm.nbs"));

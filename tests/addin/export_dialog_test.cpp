@@ -4,6 +4,7 @@
 #include "sim/SimApplication.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
+#include "support/sim_meshes.h"
 #include "support/user_settings_folder.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ protected:
         auto document = application->add_document("Bench");
         auto design = document->add_design(adsk::fusion::MillimeterDistanceUnits, "Bench");
         auto part = design->add_component("Leg", 1, 1);
-        part->add_body("Leg")->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
+        nimbrel_test::add_unit_triangle(part->add_body("Leg")->add_face());
         design->root_->add_occurrence(part);
         design->root_->add_occurrence(part);
         application->active_document_ = document;

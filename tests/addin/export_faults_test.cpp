@@ -9,6 +9,7 @@
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/scratch_dir.h"
+#include "support/sim_meshes.h"
 #include "support/small_file_system.h"
 #include "support/small_stack.h"
 
@@ -72,7 +73,7 @@ std::set<std::string> names_in(const fs::path& folder) {
 void add_triangles(const Ptr<SimDesign>& design, int faces) {
     auto body = design->root_->add_body("Block");
     for (int k = 0; k < faces; ++k)
-        body->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
+        nimbrel_test::add_unit_triangle(body->add_face());
 }
 
 } // namespace
@@ -219,7 +220,7 @@ TEST_F(ExportFaults, FullDiskRaisesToTheHost) {
         GTEST_SKIP() << "no full-disk device";
     auto face = design->root_->add_body("Block")->add_face();
     for (int k = 0; k < 2000; ++k)
-        face->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
+        nimbrel_test::add_unit_triangle(face);
     testing::internal::CaptureStderr();
     try {
         export_to("/dev/full");
@@ -260,7 +261,7 @@ void nest(const Ptr<SimDesign>& design, int levels) {
         parent->add_occurrence(child);
         parent = child;
     }
-    parent->add_body("Leaf")->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
+    nimbrel_test::add_unit_triangle(parent->add_body("Leaf")->add_face());
 }
 
 // Each level of an assembly once cost a call on the machine stack in building, writing and

@@ -6,6 +6,7 @@
 #include "sim/SimApplication.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
+#include "support/sim_meshes.h"
 
 #include <gtest/gtest.h>
 
@@ -190,12 +191,8 @@ TEST_F(Instancing, TheTextureCheckNamesTheMissingFileAndTheExportStillSucceeds) 
     oak->add_color("generic_diffuse", 186, 140, 90)->connect_image(present.string());
     auto walnut = make<SimAppearance>("ap-walnut", "Walnut");
     walnut->add_color("generic_diffuse", 90, 60, 40)->connect_image(missing);
-    design->root_->add_body("Top", oak)
-        ->add_face()
-        ->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
-    design->root_->add_body("Shelf", walnut)
-        ->add_face()
-        ->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
+    nimbrel_test::add_unit_triangle(design->root_->add_body("Top", oak)->add_face());
+    nimbrel_test::add_unit_triangle(design->root_->add_body("Shelf", walnut)->add_face());
     const fs::path path = scratch.path() / "textured.nbs";
     auto& ui = *application->user_interface_;
 

@@ -6,8 +6,10 @@
 #include "convert/FusionExporter.h"
 #include "livelink/registry_fixture.h"
 #include "sim/SimApplication.h"
+#include "support/case_names.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
+#include "support/sim_meshes.h"
 #include "support/user_settings_folder.h"
 
 #include <gtest/gtest.h>
@@ -187,59 +189,71 @@ TEST_F(RegistrationTest, StopThenStartThenOneClickRunsEachCommandOnce) {
     EXPECT_EQ(ui().file_dialogs.size(), 1u);
 }
 
-TEST_F(RegistrationTest, WithoutTheRenderWorkspaceThePanelCommandsGoToTheLastWorkspace) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> last_workspace_panels;
-        std::string expected_panel;
-    };
-    for (const Case& c : {
-             Case{"its render panel", {"First", "RenderPanel", "Last"}, "RenderPanel"},
-             Case{"else its last panel", {"First", "Last"}, "Last"},
-         }) {
-        SCOPED_TRACE(c.name);
-        sim::InstalledApplication fresh;
-        auto& workspaces = fresh->user_interface_->workspaces_->items;
-        std::erase_if(workspaces,
-                      [](const auto& w) { return w->id_ == "FusionRenderEnvironment"; });
-        auto last = fresh->user_interface_->workspaces_->append("OtherEnvironment");
-        for (const auto& panel : c.last_workspace_panels)
-            last->panels_->append(panel);
+struct LastWorkspaceCase {
+    const char* label;
+    std::vector<std::string> last_workspace_panels;
+    std::string expected_panel;
+};
 
-        ASSERT_TRUE(start_addin());
+class WithoutTheRenderWorkspace : public RegistrationTest,
+                                  public testing::WithParamInterface<LastWorkspaceCase> {};
 
-        for (const auto& panel : last->panels_->items)
-            EXPECT_EQ(ids_of(panel->controls_),
-                      panel->id_ == c.expected_panel
-                          ? (std::vector<std::string>{panel_render_id, panel_live_update_id,
-                                                      panel_export_id})
-                          : std::vector<std::string>{})
-                << panel->id_;
-        for (const auto& panel : workspaces.front()->panels_->items)
-            EXPECT_TRUE(panel->controls_->items.empty()) << panel->id_;
-        stop_addin();
-    }
+TEST_P(WithoutTheRenderWorkspace, ThePanelCommandsGoToTheLastWorkspace) {
+    const LastWorkspaceCase& c = GetParam();
+    sim::InstalledApplication fresh;
+    auto& workspaces = fresh->user_interface_->workspaces_->items;
+    std::erase_if(workspaces, [](const auto& w) { return w->id_ == "FusionRenderEnvironment"; });
+    auto last = fresh->user_interface_->workspaces_->append("OtherEnvironment");
+    for (const auto& panel : c.last_workspace_panels)
+        last->panels_->append(panel);
+
+    ASSERT_TRUE(start_addin());
+
+    for (const auto& panel : last->panels_->items)
+        EXPECT_EQ(
+            ids_of(panel->controls_),
+            panel->id_ == c.expected_panel
+                ? (std::vector<std::string>{panel_render_id, panel_live_update_id, panel_export_id})
+                : std::vector<std::string>{})
+            << panel->id_;
+    for (const auto& panel : workspaces.front()->panels_->items)
+        EXPECT_TRUE(panel->controls_->items.empty()) << panel->id_;
+    stop_addin();
 }
 
-TEST_F(RegistrationTest, WithoutAWorkspaceOrPanelOnlyTheToolbarControlIsPlaced) {
-    for (bool no_workspace : {true, false}) {
-        SCOPED_TRACE(no_workspace ? "no workspace" : "no panel");
-        sim::InstalledApplication fresh;
-        auto& workspaces = fresh->user_interface_->workspaces_->items;
-        if (no_workspace)
-            workspaces.clear();
-        else
-            for (const auto& workspace : workspaces)
-                workspace->panels_->items.clear();
+INSTANTIATE_TEST_SUITE_P(RegistrationTest, WithoutTheRenderWorkspace,
+                         testing::Values(LastWorkspaceCase{"its render panel",
+                                                           {"First", "RenderPanel", "Last"},
+                                                           "RenderPanel"},
+                                         LastWorkspaceCase{
+                                             "else its last panel", {"First", "Last"}, "Last"}),
+                         nimbrel_test::LabelName());
 
-        EXPECT_TRUE(start_addin());
+class WithoutAWorkspaceOrPanel : public RegistrationTest,
+                                 public testing::WithParamInterface<bool> {};
 
-        auto qat = item_with_id(fresh->user_interface_->toolbars_, "QAT");
-        EXPECT_EQ(ids_of(qat->controls_), std::vector<std::string>{toolbar_render_id});
-        EXPECT_EQ(fresh->user_interface_->command_definitions_->items.size(), 1u);
-        stop_addin();
-    }
+TEST_P(WithoutAWorkspaceOrPanel, OnlyTheToolbarControlIsPlaced) {
+    const bool no_workspace = GetParam();
+    sim::InstalledApplication fresh;
+    auto& workspaces = fresh->user_interface_->workspaces_->items;
+    if (no_workspace)
+        workspaces.clear();
+    else
+        for (const auto& workspace : workspaces)
+            workspace->panels_->items.clear();
+
+    EXPECT_TRUE(start_addin());
+
+    auto qat = item_with_id(fresh->user_interface_->toolbars_, "QAT");
+    EXPECT_EQ(ids_of(qat->controls_), std::vector<std::string>{toolbar_render_id});
+    EXPECT_EQ(fresh->user_interface_->command_definitions_->items.size(), 1u);
+    stop_addin();
 }
+
+INSTANTIATE_TEST_SUITE_P(RegistrationTest, WithoutAWorkspaceOrPanel, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "no_workspace" : "no_panel";
+                         });
 
 TEST_F(RegistrationTest, AMissingQuickAccessToolbarFailsBeforeAnyPanelCommand) {
     std::erase_if(ui().toolbars_->items, [](const auto& t) { return t->id_ == "QAT"; });
@@ -248,66 +262,80 @@ TEST_F(RegistrationTest, AMissingQuickAccessToolbarFailsBeforeAnyPanelCommand) {
     EXPECT_TRUE(render_panel_controls()->items.empty());
 }
 
-TEST_F(RegistrationTest, APanelRenderCommandThatCannotBeHookedUpKeepsTheExportCommandOut) {
-    struct Case {
-        const char* name;
-        void (*spoil)(sim::SimUserInterface&, sim::SimToolbarControls& panel);
-        std::vector<std::string> expected_panel;
-    };
-    for (const Case& c : {
-             Case{"definition without created event",
-                  [](sim::SimUserInterface&ui, sim::SimToolbarControls&) {
-                      auto made = ui.command_definitions_->append(panel_render_id, "n", "t", "f");
-                      made->command_created_ = nullptr;
-                  },
-                  {}},
-             Case{"panel refuses controls",
-                  [](sim::SimUserInterface&, sim::SimToolbarControls&panel) {
-                      panel.refuses_additions = true;
-                  },
-                  {}},
-         }) {
-        SCOPED_TRACE(c.name);
-        sim::InstalledApplication fresh;
-        auto render_ws =
-            item_with_id(fresh->user_interface_->workspaces_, "FusionRenderEnvironment");
-        auto panel = item_with_id(render_ws->panels_, "RenderPanel");
-        c.spoil(*fresh->user_interface_, *panel->controls_);
+struct UnhookedCase {
+    const char* label;
+    void (*spoil)(sim::SimUserInterface&, sim::SimToolbarControls& panel);
+    std::vector<std::string> expected_panel;
+};
 
-        EXPECT_TRUE(start_addin());
+class UnhookedPanelRenderCommand : public RegistrationTest,
+                                   public testing::WithParamInterface<UnhookedCase> {};
 
-        EXPECT_EQ(ids_of(panel->controls_), c.expected_panel);
-        EXPECT_FALSE(fresh->user_interface_->command_definitions_->itemById(panel_export_id));
-        stop_addin();
-    }
+TEST_P(UnhookedPanelRenderCommand, KeepsTheExportCommandOut) {
+    const UnhookedCase& c = GetParam();
+    sim::InstalledApplication fresh;
+    auto render_ws = item_with_id(fresh->user_interface_->workspaces_, "FusionRenderEnvironment");
+    auto panel = item_with_id(render_ws->panels_, "RenderPanel");
+    c.spoil(*fresh->user_interface_, *panel->controls_);
+
+    EXPECT_TRUE(start_addin());
+
+    EXPECT_EQ(ids_of(panel->controls_), c.expected_panel);
+    EXPECT_FALSE(fresh->user_interface_->command_definitions_->itemById(panel_export_id));
+    stop_addin();
 }
 
-TEST_F(RegistrationTest, AHostWithoutWhatRegistrationNeedsIsRefused) {
-    struct Case {
-        const char* name;
-        void (*spoil)(sim::SimApplication&);
-    };
-    for (const Case& c : {
-             Case{"no user interface", [](sim::SimApplication& a) { a.user_interface_ = nullptr; }},
-             Case{
-                 "no command definitions",
-                 [](sim::SimApplication& a) { a.user_interface_->command_definitions_ = nullptr; }},
-             Case{"no toolbars",
-                  [](sim::SimApplication& a) { a.user_interface_->toolbars_ = nullptr; }},
-             Case{"no workspaces",
-                  [](sim::SimApplication& a) { a.user_interface_->workspaces_ = nullptr; }},
-         }) {
-        SCOPED_TRACE(c.name);
-        sim::InstalledApplication fresh;
-        auto ui = fresh->user_interface_;
-        c.spoil(*fresh);
-        EXPECT_FALSE(start_addin());
-        if (ui && ui->toolbars_) {
-            for (const auto& toolbar : ui->toolbars_->items)
-                EXPECT_TRUE(toolbar->controls_->items.empty());
-        }
-        stop_addin();
+INSTANTIATE_TEST_SUITE_P(
+    RegistrationTest, UnhookedPanelRenderCommand,
+    testing::Values(UnhookedCase{"definition without created event",
+                                 [](sim::SimUserInterface& ui, sim::SimToolbarControls&) {
+                                     auto made = ui.command_definitions_->append(panel_render_id,
+                                                                                 "n", "t", "f");
+                                     made->command_created_ = nullptr;
+                                 },
+                                 {}},
+                    UnhookedCase{"panel refuses controls",
+                                 [](sim::SimUserInterface&, sim::SimToolbarControls& panel) {
+                                     panel.refuses_additions = true;
+                                 },
+                                 {}}),
+    nimbrel_test::LabelName());
+
+struct SpoiledHost {
+    const char* label;
+    void (*spoil)(sim::SimApplication&);
+};
+
+class HostWithoutWhatRegistrationNeeds : public RegistrationTest,
+                                         public testing::WithParamInterface<SpoiledHost> {};
+
+TEST_P(HostWithoutWhatRegistrationNeeds, IsRefused) {
+    sim::InstalledApplication fresh;
+    auto ui = fresh->user_interface_;
+    GetParam().spoil(*fresh);
+    EXPECT_FALSE(start_addin());
+    if (ui && ui->toolbars_) {
+        for (const auto& toolbar : ui->toolbars_->items)
+            EXPECT_TRUE(toolbar->controls_->items.empty());
     }
+    stop_addin();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RegistrationTest, HostWithoutWhatRegistrationNeeds,
+    testing::Values(
+        SpoiledHost{"no user interface",
+                    [](sim::SimApplication& a) { a.user_interface_ = nullptr; }},
+        SpoiledHost{
+            "no command definitions",
+            [](sim::SimApplication& a) { a.user_interface_->command_definitions_ = nullptr; }},
+        SpoiledHost{"no toolbars",
+                    [](sim::SimApplication& a) { a.user_interface_->toolbars_ = nullptr; }},
+        SpoiledHost{"no workspaces",
+                    [](sim::SimApplication& a) { a.user_interface_->workspaces_ = nullptr; }}),
+    nimbrel_test::LabelName());
+
+TEST_F(RegistrationTest, NoHostApplicationIsRefused) {
     adsk::host::installApplication(nullptr);
     EXPECT_FALSE(start_addin());
 }
@@ -411,11 +439,11 @@ TEST_F(RegistrationTest, AMessageBoxThatThrowsStaysOutOfTheHost) {
 TEST_F(RegistrationTest, ASecondClickDuringARunningCommandDoesNothingAndTheFirstCompletes) {
     nimbrel_test::use_no_registry();
     ASSERT_TRUE(start_addin());
-    app->add_document("Bracket v1")
-        ->add_design(adsk::fusion::MillimeterDistanceUnits, "Bracket")
-        ->root_->add_body("Plate")
-        ->add_face()
-        ->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
+    nimbrel_test::add_unit_triangle(
+        app->add_document("Bracket v1")
+            ->add_design(adsk::fusion::MillimeterDistanceUnits, "Bracket")
+            ->root_->add_body("Plate")
+            ->add_face());
     nimbrel_test::ScratchDir scratch;
     const auto file = scratch.path() / "bracket.nbs";
     ui().file_dialog_answers.push_back(file.string());
@@ -456,72 +484,96 @@ TEST_F(RegistrationTest, ADocumentClosedDuringACommandEndsItWithTheOldFileKept) 
     EXPECT_FALSE(ui().message_boxes[0].over_progress_dialog);
 }
 
-TEST(CreatedHandler, AttachesItsExecutedHandlerOnlyToAWholeCommand) {
-    for (int spoiled = 0; spoiled < 3; ++spoiled) {
-        SCOPED_TRACE(spoiled == 0 ? "whole command" : spoiled == 1 ? "no command" : "no event");
-        auto definition = sim::make<sim::SimCommandDefinition>("id", "name", "tip", "folder");
-        auto command = sim::make<sim::SimCommand>(definition);
-        auto execute = command->execute_;
-        auto args = sim::make<sim::SimCommandCreatedEventArgs>();
-        args->command_ = command;
-        if (spoiled == 1)
-            args->command_ = nullptr;
-        if (spoiled == 2)
-            command->execute_ = nullptr;
+struct CreatedCase {
+    const char* label;
+    bool without_command;
+    bool without_event;
+};
 
-        RenderCommandCreatedHandler handler;
-        EXPECT_NO_THROW(handler.notify(args));
+class CreatedHandler : public testing::TestWithParam<CreatedCase> {};
 
-        EXPECT_EQ(execute->handler_count(), spoiled == 0 ? 1u : 0u);
-    }
+TEST_P(CreatedHandler, AttachesItsExecutedHandlerOnlyToAWholeCommand) {
+    const CreatedCase& c = GetParam();
+    auto definition = sim::make<sim::SimCommandDefinition>("id", "name", "tip", "folder");
+    auto command = sim::make<sim::SimCommand>(definition);
+    auto execute = command->execute_;
+    auto args = sim::make<sim::SimCommandCreatedEventArgs>();
+    args->command_ = command;
+    if (c.without_command)
+        args->command_ = nullptr;
+    if (c.without_event)
+        command->execute_ = nullptr;
+
+    RenderCommandCreatedHandler handler;
+    EXPECT_NO_THROW(handler.notify(args));
+
+    EXPECT_EQ(execute->handler_count(), c.without_command || c.without_event ? 0u : 1u);
 }
 
-TEST(ExecutedHandler, RunsOnlyForAWholeCommand) {
-    struct Case {
-        const char* name;
-        void (*spoil)(sim::SimCommandEventArgs&, sim::SimCommand&);
-        bool runs;
-    };
-    for (const Case& c : {
-             Case{"whole command", [](sim::SimCommandEventArgs&, sim::SimCommand&) {}, true},
-             Case{"no firing event",
-                  [](sim::SimCommandEventArgs&a, sim::SimCommand&) { a.firing_event_ = nullptr; },
-                  false},
-             Case{"no sender",
-                  [](sim::SimCommandEventArgs&a, sim::SimCommand&) {
-                      a.firing_event_ = sim::make<sim::SimCommandEvent>("OnExecute", nullptr);
-                  },
-                  false},
-             Case{"sender is not a command",
-                  [](sim::SimCommandEventArgs&a, sim::SimCommand&) {
-                      auto event = sim::make<sim::SimCommandEvent>("OnExecute", nullptr);
-                      event->sender_ = event.get();
-                      a.firing_event_ = event;
-                  },
-                  false},
-             Case{"command without inputs",
-                  [](sim::SimCommandEventArgs&, sim::SimCommand&command) {
-                      command.inputs_ = nullptr;
-                  },
-                  false},
-         }) {
-        SCOPED_TRACE(c.name);
-        sim::InstalledApplication app;
-        ASSERT_TRUE(start_addin());
-        app->add_document("Bracket v1");
-        auto definition = sim::make<sim::SimCommandDefinition>("id", "name", "tip", "folder");
-        auto command = sim::make<sim::SimCommand>(definition);
-        auto args = sim::make<sim::SimCommandEventArgs>();
-        args->firing_event_ = command->execute_;
-        args->command_ = command;
-        c.spoil(*args, *command);
+INSTANTIATE_TEST_SUITE_P(CreatedHandler, CreatedHandler,
+                         testing::Values(CreatedCase{"whole command", false, false},
+                                         CreatedCase{"no command", true, false},
+                                         CreatedCase{"no event", false, true}),
+                         nimbrel_test::LabelName());
 
-        NBExportCommandExecutedHandler handler;
-        handler.notify(args);
+struct ExecutedCase {
+    const char* label;
+    void (*spoil)(sim::SimCommandEventArgs&, sim::SimCommand&);
+    bool runs;
+};
 
-        EXPECT_EQ(app->user_interface_->file_dialogs.size(), c.runs ? 1u : 0u);
-        stop_addin();
-    }
+class ExecutedHandler : public testing::TestWithParam<ExecutedCase> {};
+
+TEST_P(ExecutedHandler, RunsOnlyForAWholeCommand) {
+    const ExecutedCase& c = GetParam();
+    sim::InstalledApplication app;
+    ASSERT_TRUE(start_addin());
+    app->add_document("Bracket v1");
+    auto definition = sim::make<sim::SimCommandDefinition>("id", "name", "tip", "folder");
+    auto command = sim::make<sim::SimCommand>(definition);
+    auto args = sim::make<sim::SimCommandEventArgs>();
+    args->firing_event_ = command->execute_;
+    args->command_ = command;
+    c.spoil(*args, *command);
+
+    NBExportCommandExecutedHandler handler;
+    handler.notify(args);
+
+    EXPECT_EQ(app->user_interface_->file_dialogs.size(), c.runs ? 1u : 0u);
+    stop_addin();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExecutedHandler, ExecutedHandler,
+    testing::Values(ExecutedCase{"whole command",
+                                 [](sim::SimCommandEventArgs&, sim::SimCommand&) {}, true},
+                    ExecutedCase{"no firing event",
+                                 [](sim::SimCommandEventArgs& a, sim::SimCommand&) {
+                                     a.firing_event_ = nullptr;
+                                 },
+                                 false},
+                    ExecutedCase{"no sender",
+                                 [](sim::SimCommandEventArgs& a, sim::SimCommand&) {
+                                     a.firing_event_ =
+                                         sim::make<sim::SimCommandEvent>("OnExecute", nullptr);
+                                 },
+                                 false},
+                    ExecutedCase{"sender is not a command",
+                                 [](sim::SimCommandEventArgs& a, sim::SimCommand&) {
+                                     auto event =
+                                         sim::make<sim::SimCommandEvent>("OnExecute", nullptr);
+                                     event->sender_ = event.get();
+                                     a.firing_event_ = event;
+                                 },
+                                 false},
+                    ExecutedCase{"command without inputs",
+                                 [](sim::SimCommandEventArgs&, sim::SimCommand& command) {
+                                     command.inputs_ = nullptr;
+                                 },
+                                 false}),
+    nimbrel_test::LabelName());
+
+TEST(ExecutedHandler, WithNoHostAFailureEndsInTheHandler) {
     NBExportCommandExecutedHandler handler;
     EXPECT_NO_THROW(handler.notify(nullptr)) << "with no host to show it in, a failure ends there";
 }

@@ -6,6 +6,7 @@
 #include "livelink/fake_live_link.h"
 #include "sceneapi/qorSceneapi_oo.h"
 #include "sim/SimApplication.h"
+#include "support/sim_meshes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,10 @@ const std::string renderer_on_9001 = instances({instance(7, 11, 9001)});
 class RenderCommandLink : public ::testing::Test {
 protected:
     RenderCommandLink() {
-        document->add_design(adsk::fusion::MillimeterDistanceUnits, "Bench")
-            ->root_->add_body("Top")
-            ->add_face()
-            ->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
+        nimbrel_test::add_unit_triangle(
+            document->add_design(adsk::fusion::MillimeterDistanceUnits, "Bench")
+                ->root_->add_body("Top")
+                ->add_face());
     }
 
     /// One click over the scripted services: two instance-list reads per started renderer.

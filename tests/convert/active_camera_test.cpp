@@ -7,6 +7,7 @@
 #include "sceneapi/qorSceneapi_oo.h"
 #include "sim/SimApplication.h"
 #include "support/TemporaryFile.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -114,48 +115,58 @@ TEST_F(ActiveCameraTest, ValuesAreRoundedToSinglePrecisionAfterTheDoubleArithmet
     EXPECT_EQ(layer->floats["fov"], 0x1.40db3ap+5f); // 0.7 * 180.0 * 0.3183098861837907
 }
 
-TEST_F(ActiveCameraTest, NoCameraForTypeZeroOrAViewDirectionTheHostCannotForm) {
-    struct Case {
-        const char* name;
-        void (*set)(sim::CameraSettings&);
-    };
-    for (const Case& c : {
-             Case{"orthographic",
-                  [](sim::CameraSettings& s) { s.type = core::OrthographicCameraType; }},
-             Case{"vector operations fail",
-                  [](sim::CameraSettings& s) { s.vector_operations_fail = true; }},
-             Case{"eye on the target", [](sim::CameraSettings& s) { s.target = s.eye; }},
-         }) {
-        SCOPED_TRACE(c.name);
-        camera() = {};
-        c.set(camera());
-        convert_active_camera(context);
-        EXPECT_FALSE(wrote_camera());
-    }
+struct CameraCase {
+    const char* label;
+    void (*set)(sim::CameraSettings&);
+};
+
+class UnformedCamera : public ActiveCameraTest, public testing::WithParamInterface<CameraCase> {};
+
+TEST_P(UnformedCamera, NoCameraForTypeZeroOrAViewDirectionTheHostCannotForm) {
+    camera() = {};
+    GetParam().set(camera());
+    convert_active_camera(context);
+    EXPECT_FALSE(wrote_camera());
 }
 
-TEST_F(ActiveCameraTest, AMissingViewportCameraPointOrVectorIsTheHostsError) {
-    struct Case {
-        const char* name;
-        void (*spoil)(sim::SimApplication&);
-    };
-    for (const Case& c : {
-             Case{"viewport", [](sim::SimApplication& a) { a.viewport_ = nullptr; }},
-             Case{"camera", [](sim::SimApplication& a) { a.viewport_->has_camera = false; }},
-             Case{"eye",
-                  [](sim::SimApplication& a) { a.viewport_->camera_settings.has_eye = false; }},
-             Case{"target",
-                  [](sim::SimApplication& a) { a.viewport_->camera_settings.has_target = false; }},
-             Case{"up",
-                  [](sim::SimApplication& a) { a.viewport_->camera_settings.has_up = false; }},
-         }) {
-        SCOPED_TRACE(c.name);
-        sim::InstalledApplication fresh;
-        FusionExporter other(nullptr, fresh.application);
-        other.object_layer = std::make_unique<RecordingLayer>(factory);
-        c.spoil(*fresh);
-        EXPECT_THROW(convert_active_camera(other), std::exception);
-    }
+INSTANTIATE_TEST_SUITE_P(
+    ActiveCameraTest, UnformedCamera,
+    testing::Values(
+        CameraCase{"orthographic",
+                   [](sim::CameraSettings& s) { s.type = core::OrthographicCameraType; }},
+        CameraCase{"vector operations fail",
+                   [](sim::CameraSettings& s) { s.vector_operations_fail = true; }},
+        CameraCase{"eye on the target", [](sim::CameraSettings& s) { s.target = s.eye; }}),
+    nimbrel_test::LabelName());
+
+struct SpoiledHost {
+    const char* label;
+    void (*spoil)(sim::SimApplication&);
+};
+
+class MissingCameraPart : public ActiveCameraTest,
+                          public testing::WithParamInterface<SpoiledHost> {};
+
+TEST_P(MissingCameraPart, AMissingViewportCameraPointOrVectorIsTheHostsError) {
+    sim::InstalledApplication fresh;
+    FusionExporter other(nullptr, fresh.application);
+    other.object_layer = std::make_unique<RecordingLayer>(factory);
+    GetParam().spoil(*fresh);
+    EXPECT_THROW(convert_active_camera(other), std::exception);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ActiveCameraTest, MissingCameraPart,
+    testing::Values(
+        SpoiledHost{"viewport", [](sim::SimApplication& a) { a.viewport_ = nullptr; }},
+        SpoiledHost{"camera", [](sim::SimApplication& a) { a.viewport_->has_camera = false; }},
+        SpoiledHost{"eye",
+                    [](sim::SimApplication& a) { a.viewport_->camera_settings.has_eye = false; }},
+        SpoiledHost{
+            "target",
+            [](sim::SimApplication& a) { a.viewport_->camera_settings.has_target = false; }},
+        SpoiledHost{"up",
+                    [](sim::SimApplication& a) { a.viewport_->camera_settings.has_up = false; }}),
+    nimbrel_test::LabelName());
 
 } // namespace

@@ -1,3 +1,5 @@
+// One body as scene groups: appearance groups in id order, the sources an appearance comes from,
+// and the display mesh that stands for each face.
 #include "convert/BodyConversion.h"
 
 #include "convert/FusionExporter.h"
@@ -6,6 +8,7 @@
 #include "scene/QorGroup.h"
 #include "scene/TriangleObject.h"
 #include "sim/SimDesign.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -122,66 +125,73 @@ TEST_F(BodyConversion, FacesInheritTheOccurrenceAppearance) {
               (Layout{{"Look inherited", {1}}, {"Look own", {2}}}));
 }
 
+namespace {
+
+struct SourceCase {
+    const char* label;
+    bool body_has_own;
+    bool body_override;
+    bool face_override;
+    bool in_occurrence_with_one;
+    std::vector<std::pair<std::string, std::vector<float>>> expected;
+};
+
+class AppearanceSource : public BodyConversion, public testing::WithParamInterface<SourceCase> {};
+
+} // namespace
+
 // The host answers every face and body with its current appearance; only the source tells an
 // assignment from what the material shows.
-TEST_F(BodyConversion, AnOccurrenceAppearanceReachesFacesThatOnlyShowTheirMaterial) {
-    struct Case {
-        const char* name;
-        bool body_has_own;
-        bool body_override;
-        bool face_override;
-        Ptr<SimAppearance> inherited;
-        std::vector<std::pair<std::string, std::vector<float>>> expected;
-    };
-    const Ptr<SimAppearance> occurrence = appearance("occurrence");
-    for (const Case& c : {
-             Case{"material only, in an occurrence with one",
-                  false,
-                  false,
-                  false,
-                  occurrence,
-                  {{"Look face", {2}}, {"Look occurrence", {1, 3}}}},
-             Case{"material only, no occurrence appearance",
-                  false,
-                  false,
-                  false,
-                  nullptr,
-                  {{"Look face", {2}}, {"Look material", {1, 3}}}},
-             Case{"the body's own wins over the occurrence",
-                  true,
-                  false,
-                  false,
-                  occurrence,
-                  {{"Look body", {1, 3}}, {"Look face", {2}}}},
-             Case{"a body override is its own",
-                  true,
-                  true,
-                  false,
-                  occurrence,
-                  {{"Look body", {1, 3}}, {"Look face", {2}}}},
-             Case{"a face override is its own",
-                  false,
-                  false,
-                  true,
-                  occurrence,
-                  {{"Look face", {2}}, {"Look occurrence", {1, 3}}}},
-         }) {
-        SCOPED_TRACE(c.name);
-        body = make<SimBody>("Bracket");
-        body->material_appearance_ = appearance("material");
-        if (c.body_has_own)
-            body->appearance_ = appearance("body");
-        if (c.body_override)
-            body->own_source_ = adsk::core::OverrideAppearanceSource;
-        add_mesh(body->add_face(), 1);
-        auto painted = body->add_face(appearance("face"));
-        if (c.face_override)
-            painted->own_source_ = adsk::core::OverrideAppearanceSource;
-        add_mesh(painted, 2);
-        add_mesh(body->add_face(), 3);
-        EXPECT_EQ(layout(*convert(c.inherited)), c.expected);
-    }
+TEST_P(AppearanceSource, AnOccurrenceAppearanceReachesFacesThatOnlyShowTheirMaterial) {
+    const SourceCase& c = GetParam();
+    body->material_appearance_ = appearance("material");
+    if (c.body_has_own)
+        body->appearance_ = appearance("body");
+    if (c.body_override)
+        body->own_source_ = adsk::core::OverrideAppearanceSource;
+    add_mesh(body->add_face(), 1);
+    auto painted = body->add_face(appearance("face"));
+    if (c.face_override)
+        painted->own_source_ = adsk::core::OverrideAppearanceSource;
+    add_mesh(painted, 2);
+    add_mesh(body->add_face(), 3);
+    EXPECT_EQ(layout(*convert(c.in_occurrence_with_one ? appearance("occurrence") : nullptr)),
+              c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BodyConversion, AppearanceSource,
+    testing::Values(SourceCase{"material only, in an occurrence with one",
+                               false,
+                               false,
+                               false,
+                               true,
+                               {{"Look face", {2}}, {"Look occurrence", {1, 3}}}},
+                    SourceCase{"material only, no occurrence appearance",
+                               false,
+                               false,
+                               false,
+                               false,
+                               {{"Look face", {2}}, {"Look material", {1, 3}}}},
+                    SourceCase{"the body's own wins over the occurrence",
+                               true,
+                               false,
+                               false,
+                               true,
+                               {{"Look body", {1, 3}}, {"Look face", {2}}}},
+                    SourceCase{"a body override is its own",
+                               true,
+                               true,
+                               false,
+                               true,
+                               {{"Look body", {1, 3}}, {"Look face", {2}}}},
+                    SourceCase{"a face override is its own",
+                               false,
+                               false,
+                               true,
+                               true,
+                               {{"Look face", {2}}, {"Look occurrence", {1, 3}}}}),
+    nimbrel_test::LabelName());
 
 TEST_F(BodyConversion, FacesWithoutAnyAppearanceFormTheFirstGroup) {
     add_mesh(body->add_face(appearance("")), 1); // an empty id is still an appearance
@@ -198,38 +208,45 @@ TEST_F(BodyConversion, FacesWithoutAnyAppearanceFormTheFirstGroup) {
     EXPECT_EQ(material->diffuse_colour(), (std::array<float, 3>{1, 1, 1}));
 }
 
+namespace {
+
+struct ToleranceCase {
+    const char* label;
+    std::vector<double> tolerances;
+    float written;
+};
+
+class DisplayMeshChoice : public BodyConversion,
+                          public testing::WithParamInterface<ToleranceCase> {};
+
+} // namespace
+
 // The host keeps every display mesh it made of a face; the tightest one stands for the surface.
-TEST_F(BodyConversion, OneMeshPerFaceTheTightestOfItsDisplayMeshes) {
-    const double unknown = std::numeric_limits<double>::infinity();
-    const struct {
-        const char* name;
-        std::vector<double> tolerances;
-        float written;
-    } cases[] = {
-        {"tighter second", {0.1, 0.01}, 2},
-        {"tighter first", {0.01, 0.1}, 1},
-        {"equal", {0.05, 0.05}, 1},
-        {"none given", {unknown, unknown, unknown}, 1},
-        {"only the third given", {unknown, unknown, 0.2}, 3},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        body = make<SimBody>("Bracket");
-        auto face = body->add_face(appearance("A"));
-        for (size_t i = 0; i < c.tolerances.size(); ++i) {
-            add_mesh(face, static_cast<float>(i + 1));
-            face->mesh_manager_->display_meshes_->items.back()->surface_tolerance_ =
-                c.tolerances[i];
-        }
-        add_mesh(body->add_face(appearance("A")), 9);
-        auto group = convert();
-        const qor::QorGroup& meshes = group_at(*group, 0);
-        ASSERT_EQ(meshes.nodes().size(), 2u);
-        EXPECT_EQ(mesh_at(meshes, 0).vertices().at(0), c.written);
-        EXPECT_EQ(mesh_at(meshes, 0).name(), "Bracket");
-        EXPECT_EQ(mesh_at(meshes, 1).vertices().at(0), 9);
+TEST_P(DisplayMeshChoice, OneMeshPerFaceTheTightestOfItsDisplayMeshes) {
+    const ToleranceCase& c = GetParam();
+    auto face = body->add_face(appearance("A"));
+    for (size_t i = 0; i < c.tolerances.size(); ++i) {
+        add_mesh(face, static_cast<float>(i + 1));
+        face->mesh_manager_->display_meshes_->items.back()->surface_tolerance_ = c.tolerances[i];
     }
+    add_mesh(body->add_face(appearance("A")), 9);
+    auto group = convert();
+    const qor::QorGroup& meshes = group_at(*group, 0);
+    ASSERT_EQ(meshes.nodes().size(), 2u);
+    EXPECT_EQ(mesh_at(meshes, 0).vertices().at(0), c.written);
+    EXPECT_EQ(mesh_at(meshes, 0).name(), "Bracket");
+    EXPECT_EQ(mesh_at(meshes, 1).vertices().at(0), 9);
 }
+
+const double unknown = std::numeric_limits<double>::infinity();
+INSTANTIATE_TEST_SUITE_P(
+    BodyConversion, DisplayMeshChoice,
+    testing::Values(ToleranceCase{"tighter second", {0.1, 0.01}, 2},
+                    ToleranceCase{"tighter first", {0.01, 0.1}, 1},
+                    ToleranceCase{"equal", {0.05, 0.05}, 1},
+                    ToleranceCase{"none given", {unknown, unknown, unknown}, 1},
+                    ToleranceCase{"only the third given", {unknown, unknown, 0.2}, 3}),
+    nimbrel_test::LabelName());
 
 // A face the host has not drawn is meshed by the host's calculator; one that the calculator cannot
 // mesh either is counted against its body.

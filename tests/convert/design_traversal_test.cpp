@@ -1,9 +1,11 @@
+// The design walked into scene groups: what a first pass sends and what each edit changes after it.
 #include "convert/DocumentName.h"
 #include "convert/FusionExporter.h"
 #include "group_flag_names.h"
 #include "scene/QorGroup.h"
 #include "scene/TriangleObject.h"
 #include "sim/SimDesign.h"
+#include "support/sim_meshes.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +67,7 @@ protected:
         bracket = design->add_component("Bracket", 12, 3);
         auto body = bracket->add_body("Plate", paint);
         for (int i = 0; i < 2; ++i)
-            body->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
+            nimbrel_test::add_unit_triangle(body->add_face());
         left = design->root_->add_occurrence(bracket);
         right = design->root_->add_occurrence(bracket);
         right->translate(1, 2, 3);
@@ -108,7 +110,7 @@ TEST_F(Traversal, FirstPassSendsEveryComponentWithItsBodies) {
 // A part placed with and without an appearance of its occurrence has a state per placement.
 TEST_F(Traversal, EachPlacementOfAPartHasTheStateOfItsOwnAppearance) {
     auto washer = design->add_component("Washer");
-    washer->add_body("Ring")->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
+    nimbrel_test::add_unit_triangle(washer->add_body("Ring")->add_face());
     Ptr<SimAppearance> chrome = make<SimAppearance>("chrome", "Chrome");
     design->root_->add_occurrence(washer);
     design->root_->add_occurrence(washer)->appearance_ = chrome;
@@ -130,41 +132,6 @@ TEST_F(Traversal, TransformIsReadColumnByColumnWithScaledTranslation) {
     const auto& placed = dynamic_cast<const qor::QorGroup&>(*assembly.groups().at(0));
     EXPECT_EQ(placed.matrix(),
               (std::array<double, 16>{0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1}));
-}
-
-TEST_F(Traversal, SecondPassWithoutChangesKeepsGroupsAndPlacementsOnly) {
-    build();
-    EXPECT_EQ(build(), "Bench, no flags\n"
-                       "  Assembly, unchanged\n"
-                       "    Bracket, unchanged at 0 0 0\n"
-                       "    Bracket, unchanged at 10 20 30\n"
-                       "    Spare, unchanged at 0 0 0\n");
-}
-
-TEST_F(Traversal, MovedOccurrenceMovesItsGroupButChangesNoComponent) {
-    build();
-    left->translate(0, 0, 5);
-    EXPECT_EQ(build(), "Bench, no flags\n"
-                       "  Assembly, unchanged\n"
-                       "    Bracket, unchanged at 0 0 50\n"
-                       "    Bracket, unchanged at 10 20 30\n"
-                       "    Spare, unchanged at 0 0 0\n");
-}
-
-TEST_F(Traversal, ChangedFaceAppearanceSendsThatComponentsBodies) {
-    build();
-    bracket->bodies_->items[0]->faces_->items[1]->appearance_ = make<SimAppearance>("chrome", "C");
-    EXPECT_EQ(build(), "Bench, no flags\n"
-                       "  Assembly, unchanged\n"
-                       "    Bracket, changed at 0 0 0\n"
-                       "      Plate, body\n"
-                       "        Plate, appearance\n"
-                       "        Plate, appearance\n"
-                       "    Bracket, changed at 10 20 30\n"
-                       "      Plate, body\n"
-                       "        Plate, appearance\n"
-                       "        Plate, appearance\n"
-                       "    Spare, unchanged at 0 0 0\n");
 }
 
 TEST_F(Traversal, HidingAnOccurrenceSendsItsComponentChangedAndEmpty) {
@@ -200,9 +167,16 @@ void changed_components(const qor::QorGroup& group, std::vector<std::string>& ou
 
 struct Edit {
     const char* name;
-    void (*apply)(SimDesign& design, SimComponent& bracket);
+    void (*apply)(SimDocument& document, SimDesign& design, SimComponent& bracket);
     std::vector<std::string> changed;
+    std::string outline = {}; // when given, the whole second build
 };
+
+// The second build's outline when no component changed: groups and placements only.
+const std::string unchanged_outline = "  Assembly, unchanged\n"
+                                      "    Bracket, unchanged at 0 0 0\n"
+                                      "    Bracket, unchanged at 10 20 30\n"
+                                      "    Spare, unchanged at 0 0 0\n";
 
 void PrintTo(const Edit& edit, std::ostream* out) {
     *out << edit.name;
@@ -214,61 +188,96 @@ class TraversalEdit : public Traversal, public ::testing::WithParamInterface<Edi
 
 TEST_P(TraversalEdit, ChangesExactlyTheEditedComponent) {
     build();
-    GetParam().apply(*design, *bracket);
+    GetParam().apply(*document, *design, *bracket);
+    const auto tree = context.build_scene(document);
     std::vector<std::string> changed;
-    changed_components(*context.build_scene(document), changed);
+    changed_components(*tree, changed);
     EXPECT_EQ(changed, GetParam().changed);
+    if (!GetParam().outline.empty()) {
+        std::string out;
+        outline(*tree, 0, out);
+        EXPECT_EQ(out, GetParam().outline);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, TraversalEdit,
-    ::testing::Values(Edit{"BodyAdded",
-                           [](SimDesign&, SimComponent& b) { b.add_body("Rib"); },
-                           {"Bracket", "Bracket"}},
-                      Edit{"BodyRemoved",
-                           [](SimDesign&, SimComponent& b) { b.bodies_->items.clear(); },
-                           {"Bracket", "Bracket"}},
-                      Edit{"BodyRenamed",
-                           [](SimDesign&, SimComponent& b) { b.bodies_->items[0]->name_ = "P"; },
-                           {"Bracket", "Bracket"}},
-                      Edit{"MeasureChanged",
-                           [](SimDesign&, SimComponent& b) { b.physical_properties_->area_ = 13; },
-                           {"Bracket", "Bracket"}},
-                      Edit{"SecondPlacementOfAChild",
-                           [](SimDesign& d, SimComponent&) {
-                               d.root_->add_occurrence(d.root_->occurrences_->items[0]->component_);
-                           },
-                           {"Bracket"}},
-                      Edit{"NewChildComponent",
-                           [](SimDesign& d, SimComponent&) {
-                               d.root_->add_occurrence(d.add_component("Hinge"));
-                           },
-                           {"Assembly", "Hinge"}}),
+    ::testing::Values(
+        Edit{"Nothing",
+             [](SimDocument&, SimDesign&, SimComponent&) {},
+             {},
+             "Bench, no flags\n" + unchanged_outline},
+        Edit{"OccurrenceMoved",
+             [](SimDocument&, SimDesign& d, SimComponent&) {
+                 d.root_->occurrences_->items[0]->translate(0, 0, 5);
+             },
+             {},
+             "Bench, no flags\n"
+             "  Assembly, unchanged\n"
+             "    Bracket, unchanged at 0 0 50\n"
+             "    Bracket, unchanged at 10 20 30\n"
+             "    Spare, unchanged at 0 0 0\n"},
+        Edit{"DocumentRenamed",
+             [](SimDocument& doc, SimDesign&, SimComponent&) { doc.name_ = "Workbench v4"; },
+             {},
+             "Workbench, no flags\n" + unchanged_outline},
+        Edit{"FaceAppearanceChanged",
+             [](SimDocument&, SimDesign&, SimComponent& b) {
+                 b.bodies_->items[0]->faces_->items[1]->appearance_ =
+                     make<SimAppearance>("chrome", "C");
+             },
+             {"Bracket", "Bracket"},
+             "Bench, no flags\n"
+             "  Assembly, unchanged\n"
+             "    Bracket, changed at 0 0 0\n"
+             "      Plate, body\n"
+             "        Plate, appearance\n"
+             "        Plate, appearance\n"
+             "    Bracket, changed at 10 20 30\n"
+             "      Plate, body\n"
+             "        Plate, appearance\n"
+             "        Plate, appearance\n"
+             "    Spare, unchanged at 0 0 0\n"},
+        Edit{"BodyHidden",
+             [](SimDocument&, SimDesign&, SimComponent& b) {
+                 b.bodies_->items[0]->visible_ = false;
+             },
+             {"Bracket", "Bracket"},
+             "Bench, no flags\n"
+             "  Assembly, unchanged\n"
+             "    Bracket, changed at 0 0 0\n"
+             "      Plate, empty body\n"
+             "    Bracket, changed at 10 20 30\n"
+             "      Plate, empty body\n"
+             "    Spare, unchanged at 0 0 0\n"},
+        Edit{"BodyAdded",
+             [](SimDocument&, SimDesign&, SimComponent& b) { b.add_body("Rib"); },
+             {"Bracket", "Bracket"}},
+        Edit{"BodyRemoved",
+             [](SimDocument&, SimDesign&, SimComponent& b) { b.bodies_->items.clear(); },
+             {"Bracket", "Bracket"}},
+        Edit{"BodyRenamed",
+             [](SimDocument&, SimDesign&, SimComponent& b) { b.bodies_->items[0]->name_ = "P"; },
+             {"Bracket", "Bracket"}},
+        Edit{"MeasureChanged",
+             [](SimDocument&, SimDesign&, SimComponent& b) { b.physical_properties_->area_ = 13; },
+             {"Bracket", "Bracket"}},
+        Edit{"SecondPlacementOfAChild",
+             [](SimDocument&, SimDesign& d, SimComponent&) {
+                 d.root_->add_occurrence(d.root_->occurrences_->items[0]->component_);
+             },
+             {"Bracket"}},
+        Edit{"NewChildComponent",
+             [](SimDocument&, SimDesign& d, SimComponent&) {
+                 d.root_->add_occurrence(d.add_component("Hinge"));
+             },
+             {"Assembly", "Hinge"}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(Traversal, HiddenBodyMakesItsComponentChanged) {
-    build();
-    bracket->bodies_->items[0]->visible_ = false;
-    std::string tree = build();
-    EXPECT_NE(tree.find("    Bracket, changed at 0 0 0\n      Plate, empty body\n"),
-              std::string::npos)
-        << tree;
-}
-
-TEST_F(Traversal, RenamedDocumentRenamesOnlyTheDocumentGroup) {
-    build();
-    document->name_ = "Workbench v4";
-    EXPECT_EQ(build(), "Workbench, no flags\n"
-                       "  Assembly, unchanged\n"
-                       "    Bracket, unchanged at 0 0 0\n"
-                       "    Bracket, unchanged at 10 20 30\n"
-                       "    Spare, unchanged at 0 0 0\n");
-}
 
 TEST_F(Traversal, NaNMeasureIsChangedOnEveryPass) {
     bracket->physical_properties_->area_ = std::nan("");
     build();
-    EXPECT_EQ(build().find("Bracket 1"), std::string::npos);
+    EXPECT_EQ(build().find("Bracket, unchanged"), std::string::npos);
 }
 
 TEST_F(Traversal, EveryDesignOfTheDocumentInProductOrder) {
@@ -296,7 +305,7 @@ TEST_F(Traversal, MissingComponentRaisesAndLeavesSentStates) {
 
 TEST_F(Traversal, AComponentLeftUnvisitedIsNotRememberedAsSent) {
     auto bolt = design->add_component("Bolt", 1, 1);
-    bolt->add_body("Shank")->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
+    nimbrel_test::add_unit_triangle(bolt->add_body("Shank")->add_face());
     spare->component_->add_occurrence(bolt);
     spare->visible_ = true;
     build();
@@ -337,9 +346,7 @@ TEST(TraversalAppearance, AnOccurrenceAppearanceDoesNotReachNestedOccurrences) {
     auto screw = design->add_component("Screw");
     auto brass = make<SimAppearance>("brass", "Brass");
     for (const auto& component : {arm, screw})
-        component->add_body(component->name_)
-            ->add_face()
-            ->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {0, 1, 2});
+        nimbrel_test::add_unit_triangle(component->add_body(component->name_)->add_face());
     design->root_->add_occurrence(arm)->appearance_ = make<SimAppearance>("red", "Red");
     arm->add_occurrence(screw);
     arm->add_occurrence(screw)->appearance_ = brass;

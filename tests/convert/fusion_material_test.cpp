@@ -1,3 +1,4 @@
+// The material made from a host appearance: its name, its diffuse colour and its texture file.
 #include "convert/FusionMaterial.h"
 
 #include "sim/SimAppearance.h"
@@ -29,19 +30,28 @@ TEST(FusionMaterial, NullAppearanceIsWhiteGenericMaterial) {
     EXPECT_EQ(material.texture_path(), "");
 }
 
-TEST(FusionMaterial, DiffuseColourFromEachDiffuseIdInSinglePrecision) {
-    for (const char* id :
-         {"opaque_albedo", "metal_f0", "metal_color", "generic_diffuse", "transparent_color"}) {
-        SCOPED_TRACE(id);
-        auto paint = appearance();
-        // Half transparent: the opacity stays out of the colour.
-        paint->add_color(id, 255, 128, 0, 128);
-        FusionMaterial material(paint);
-        EXPECT_EQ(material.name(), "Paint");
-        EXPECT_EQ(material.diffuse_colour(), colour(1.0f, 128.0f / 255.0f, 0.0f));
-        EXPECT_FLOAT_EQ(material.diffuse_colour()[1], 0.5019608f);
-    }
+namespace {
+
+class DiffuseId : public testing::TestWithParam<const char*> {};
+
+} // namespace
+
+TEST_P(DiffuseId, DiffuseColourFromEachDiffuseIdInSinglePrecision) {
+    auto paint = appearance();
+    // Half transparent: the opacity stays out of the colour.
+    paint->add_color(GetParam(), 255, 128, 0, 128);
+    FusionMaterial material(paint);
+    EXPECT_EQ(material.name(), "Paint");
+    EXPECT_EQ(material.diffuse_colour(), colour(1.0f, 128.0f / 255.0f, 0.0f));
+    EXPECT_FLOAT_EQ(material.diffuse_colour()[1], 0.5019608f);
 }
+
+INSTANTIATE_TEST_SUITE_P(FusionMaterial, DiffuseId,
+                         testing::Values("opaque_albedo", "metal_f0", "metal_color",
+                                         "generic_diffuse", "transparent_color"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 TEST(FusionMaterial, LaterDiffusePropertyWinsAndOtherIdsAreIgnored) {
     auto paint = appearance();

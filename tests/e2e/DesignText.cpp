@@ -1,3 +1,4 @@
+// The design file text of a small design described in C++.
 #include "DesignText.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// The live session: clicks on the loaded add-in, each confirmed one checked against a full send.
 #include "LiveSession.h"
 
 #include "StreamSummary.h"

@@ -1,3 +1,4 @@
+// Programs of the build run through the shell with their output captured.
 #include "run_program.h"
 #include "support/file_bytes.h"
 

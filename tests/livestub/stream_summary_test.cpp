@@ -1,3 +1,4 @@
+// The stand-in renderer's reading of scene streams: text and binary arrays alike, and cut streams.
 #include "StreamSummary.h"
 
 #include "sceneapi/qorScene_api_file.h"
@@ -65,28 +66,38 @@ std::string sample_stream(unsigned mode) {
     });
 }
 
-TEST(StreamSummary, ReadsTextAndBinaryArraysAlike) {
-    for (unsigned mode : {0x1u, 0x3u, 0x400001u}) {
-        SCOPED_TRACE("mode " + std::to_string(mode));
-        livestub::TransferSummary summary = livestub::summarize_stream(sample_stream(mode));
-        nimbrel_test::expect_golden("livestub/transfer_summary.txt", summary.text);
-        EXPECT_EQ(summary.model_sets, (std::vector<std::string>{"Doc", "Library"}));
+/// Names a writer mode in hexadecimal: "mode_0x400001".
+std::string mode_name(const testing::TestParamInfo<unsigned>& info) {
+    char name[32];
+    std::snprintf(name, sizeof name, "mode_0x%x", info.param);
+    return name;
+}
+
+class StreamInMode : public testing::TestWithParam<unsigned> {};
+
+TEST_P(StreamInMode, ReadsTextAndBinaryArraysAlike) {
+    livestub::TransferSummary summary = livestub::summarize_stream(sample_stream(GetParam()));
+    nimbrel_test::expect_golden("livestub/transfer_summary.txt", summary.text);
+    EXPECT_EQ(summary.model_sets, (std::vector<std::string>{"Doc", "Library"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(StreamSummary, StreamInMode, testing::Values(0x1u, 0x3u, 0x400001u),
+                         mode_name);
+
+class CutStreamInMode : public testing::TestWithParam<unsigned> {};
+
+// A renderer killed mid-transfer leaves a cut stream: what it holds is the start of the whole.
+TEST_P(CutStreamInMode, ACutStreamHoldsTheModelSetsItGotThatFar) {
+    const std::string stream = sample_stream(GetParam());
+    const std::vector<std::string> whole = livestub::summarize_stream(stream).model_sets;
+    for (size_t length = 0; length < stream.size(); ++length) {
+        const std::vector<std::string> cut =
+            livestub::summarize_stream(std::string_view(stream).substr(0, length)).model_sets;
+        ASSERT_LE(cut.size(), whole.size()) << "cut at " << length;
+        EXPECT_TRUE(std::equal(cut.begin(), cut.end(), whole.begin())) << "cut at " << length;
     }
 }
 
-// A renderer killed mid-transfer leaves a cut stream: what it holds is the start of the whole.
-TEST(StreamSummary, ACutStreamHoldsTheModelSetsItGotThatFar) {
-    for (unsigned mode : {0x1u, 0x3u}) {
-        SCOPED_TRACE("mode " + std::to_string(mode));
-        const std::string stream = sample_stream(mode);
-        const std::vector<std::string> whole = livestub::summarize_stream(stream).model_sets;
-        for (size_t length = 0; length < stream.size(); ++length) {
-            const std::vector<std::string> cut =
-                livestub::summarize_stream(std::string_view(stream).substr(0, length)).model_sets;
-            ASSERT_LE(cut.size(), whole.size()) << "cut at " << length;
-            EXPECT_TRUE(std::equal(cut.begin(), cut.end(), whole.begin())) << "cut at " << length;
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(StreamSummary, CutStreamInMode, testing::Values(0x1u, 0x3u), mode_name);
 
 } // namespace

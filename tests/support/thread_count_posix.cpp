@@ -1,3 +1,4 @@
+// POSIX: the threads of this process, counted in /proc.
 #include "support/thread_count.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// Win32: the threads of this process, counted in a snapshot of the system's threads.
 #include "support/thread_count.h"
 
 #include "platform/win32/windows_api.h"

@@ -1,3 +1,4 @@
+// A scratch settings folder set as the user's for one test, the old one restored after it.
 #include "support/user_settings_folder.h"
 
 #include "platform/environment.h"

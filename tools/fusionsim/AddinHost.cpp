@@ -1,3 +1,4 @@
+// The add-in library loaded into the in-memory host, started, restarted and stopped as by the host.
 #include "AddinHost.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// An export's counts on the host's side: components, occurrences, bodies and faces it met.
 #include "ExportSummary.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// New transfers of the stand-in renderers found in their state folder, one line each.
 #include "RendererTransfers.h"
 
 #include "StubState.h"

@@ -1,3 +1,4 @@
+// The progress dialog drawn on one terminal line, and Ctrl-C taken as its cancel.
 #include "TerminalProgress.h"
 
 #include "StubState.h"

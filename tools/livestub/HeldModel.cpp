@@ -1,3 +1,4 @@
+// The stand-in renderer's held model: transfers merged under a rule, and its canonical dump.
 #include "HeldModel.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// A received scene stream read back as its tree of groups and objects, with array digests.
 #include "StreamSummary.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The files of the stand-in renderer's state folder: announcements, answers, transfers, models.
 #include "StubState.h"
 
 #include "importers/sceneapi/livelink/InstallRegistry.h"
