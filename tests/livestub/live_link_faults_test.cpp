@@ -79,21 +79,26 @@ protected:
 constexpr char no_port[] = "Failed to connect. Could not connect on any known port. Please check "
                            "your Nimbrel installation and Live Link settings.";
 
+class NoListener : public LiveLinkFaults, public testing::WithParamInterface<unsigned> {};
+
 // Refused connections on loopback come back at once, so even thousands of ports are a short scan.
-TEST_F(LiveLinkFaults, NoListenerOnAnyConfiguredPort) {
+TEST_P(NoListener, OnAnyConfiguredPort) {
     constexpr unsigned first_port = 21000;
-    for (unsigned count : {1u, 5000u}) {
-        SCOPED_TRACE(std::to_string(count) + " ports");
-        for (unsigned port = first_port; port < first_port + count; ++port)
-            if (platform::Socket::connect("127.0.0.1", port, 1000))
-                GTEST_SKIP() << "something listens on port " << port;
-        configure_ports(first_port, first_port + count - 1);
-        qor::RepeatLinkFactory factory(services_, 2, 0);
-        factory.set_version_range(7, 8);
-        EXPECT_EQ(factory.api(), nullptr);
-        EXPECT_EQ(factory.error_message(), no_port);
-    }
+    const unsigned count = GetParam();
+    for (unsigned port = first_port; port < first_port + count; ++port)
+        if (platform::Socket::connect("127.0.0.1", port, 1000))
+            GTEST_SKIP() << "something listens on port " << port;
+    configure_ports(first_port, first_port + count - 1);
+    qor::RepeatLinkFactory factory(services_, 2, 0);
+    factory.set_version_range(7, 8);
+    EXPECT_EQ(factory.api(), nullptr);
+    EXPECT_EQ(factory.error_message(), no_port);
 }
+
+INSTANTIATE_TEST_SUITE_P(LiveLinkFaults, NoListener, testing::Values(1u, 5000u),
+                         [](const testing::TestParamInfo<unsigned>& info) {
+                             return std::to_string(info.param) + "_ports";
+                         });
 
 // A renderer that takes the connection and never reads fills the socket's buffers; the stand-in
 // library's send timeout must end the transfer instead of blocking the host for good, and the

@@ -728,32 +728,36 @@ TEST(SceneFileWriter, ThreadsDoNotChangeTheTextOfALargeRandomMesh) {
 
 namespace {
 
+class FlushWithThreads : public testing::TestWithParam<unsigned> {};
+
 // The stream gets the text in large writes; a flush hands it everything so far, array text
 // included, and the writer goes on after it.
-TEST(SceneFileWriter, FlushHandsEverythingWrittenSoFarToTheStream) {
+TEST_P(FlushWithThreads, FlushHandsEverythingWrittenSoFarToTheStream) {
     const std::vector<int32_t> small(100, 7);
     const std::vector<int32_t> large(1'000'000, 7);
-    for (const unsigned threads : {1u, 2u, 16u}) {
-        SCOPED_TRACE(threads);
-        nimbrel_test::TemporaryFile file;
-        qorScene_api_file writer(file.stream(), false, threads);
-        writer.set_mode(nimbrel_test::export_mode);
-        writer.begin_group("g", true);
-        const array_value few{small.data(), 100};
-        writer.attribute("few", code::array | code::int1, &few);
-        EXPECT_LT(file.bytes().size(), size_t{1000});
-        writer.flush();
-        const std::string first = file.bytes();
-        EXPECT_EQ(first.substr(first.size() - 5), "7 ] \n");
-        const array_value many{large.data(), 1'000'000};
-        writer.attribute("many", code::array | code::int1, &many);
-        writer.end_group();
-        writer.flush();
-        const std::string second = file.bytes();
-        EXPECT_EQ(second.substr(0, first.size()), first);
-        EXPECT_EQ(second.substr(second.size() - 7), "7 ] \n}\n");
-    }
+    nimbrel_test::TemporaryFile file;
+    qorScene_api_file writer(file.stream(), false, GetParam());
+    writer.set_mode(nimbrel_test::export_mode);
+    writer.begin_group("g", true);
+    const array_value few{small.data(), 100};
+    writer.attribute("few", code::array | code::int1, &few);
+    EXPECT_LT(file.bytes().size(), size_t{1000});
+    writer.flush();
+    const std::string first = file.bytes();
+    EXPECT_EQ(first.substr(first.size() - 5), "7 ] \n");
+    const array_value many{large.data(), 1'000'000};
+    writer.attribute("many", code::array | code::int1, &many);
+    writer.end_group();
+    writer.flush();
+    const std::string second = file.bytes();
+    EXPECT_EQ(second.substr(0, first.size()), first);
+    EXPECT_EQ(second.substr(second.size() - 7), "7 ] \n}\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(SceneFileWriter, FlushWithThreads, testing::Values(1u, 2u, 16u),
+                         [](const testing::TestParamInfo<unsigned>& info) {
+                             return std::to_string(info.param) + "_threads";
+                         });
 
 TEST(SceneFileWriter, ExportThreadsComeFromTheEnvironmentOrTheCores) {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
