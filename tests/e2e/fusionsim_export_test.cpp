@@ -61,25 +61,28 @@ TEST(FusionsimExport, CommittedExampleIsTheGeneratorsOutputAndExports) {
     nimbrel_test::expect_golden("e2e/workbench.nbs", read_file(output));
 }
 
+class ExportWithThreads : public testing::TestWithParam<const char*> {};
+
 // The export's text does not depend on how many threads format it.
-TEST(FusionsimExport, GoldensAtOneTwoAndSixteenFormattingThreads) {
+TEST_P(ExportWithThreads, GoldensAtOneTwoAndSixteenFormattingThreads) {
     const std::pair<const char*, const char*> exports[] = {
         {"/tests/fixtures/e2e/small_assembly.json", "e2e/small_assembly.nbs"},
         {"/examples/workbench.json", "e2e/workbench.nbs"}};
-    for (const char* threads : {"1", "2", "16"}) {
-        SCOPED_TRACE(std::string("NIMBREL_EXPORT_THREADS=") + threads);
-        ASSERT_TRUE(platform::set_environment_variable("NIMBREL_EXPORT_THREADS", threads));
-        nimbrel_test::ScratchDir scratch;
-        for (const auto& [design, golden] : exports) {
-            const fs::path output = scratch.path() / "out.nbs";
-            Finished result =
-                run(scratch, FUSIONSIM, {"export", source_dir + design, output.string()});
-            ASSERT_EQ(result.status, 0) << result.err;
-            nimbrel_test::expect_golden(golden, read_file(output));
-        }
+    ASSERT_TRUE(platform::set_environment_variable("NIMBREL_EXPORT_THREADS", GetParam()));
+    nimbrel_test::ScratchDir scratch;
+    for (const auto& [design, golden] : exports) {
+        const fs::path output = scratch.path() / "out.nbs";
+        Finished result = run(scratch, FUSIONSIM, {"export", source_dir + design, output.string()});
+        ASSERT_EQ(result.status, 0) << result.err;
+        nimbrel_test::expect_golden(golden, read_file(output));
     }
     ASSERT_TRUE(platform::set_environment_variable("NIMBREL_EXPORT_THREADS", ""));
 }
+
+INSTANTIATE_TEST_SUITE_P(FusionsimExport, ExportWithThreads, testing::Values("1", "2", "16"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) + "_threads";
+                         });
 
 // Definitions first, then the tree whose placements refer to them; the choice is the user's until
 // changed, in the next run of the add-in too.
