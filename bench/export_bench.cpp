@@ -59,10 +59,12 @@ Steps timed_export(adsk::sim::InstalledApplication& application, FusionExporter&
     const auto& dialog = *application->user_interface_->progress_dialogs.back();
     Clock::time_point writing = end, saving = end;
     for (size_t i = dialog.messages.size(); i-- > 0;) {
-        if (dialog.messages[i].rfind("Writing", 0) == 0)
+        if (dialog.messages[i].rfind("Writing", 0) == 0) {
             writing = dialog.message_times[i];
-        if (dialog.messages[i] == "Saving the file")
+        }
+        if (dialog.messages[i] == "Saving the file") {
             saving = dialog.message_times[i];
+        }
     }
     return {seconds_between(start, writing), seconds_between(writing, saving),
             seconds_between(saving, end)};
@@ -72,9 +74,11 @@ Steps timed_export(adsk::sim::InstalledApplication& application, FusionExporter&
 std::string array_indentation(const std::string& path) {
     std::ifstream file(path);
     std::string line;
-    while (std::getline(file, line))
-        if (line.find("\"vertices\" [") != std::string::npos)
+    while (std::getline(file, line)) {
+        if (line.find("\"vertices\" [") != std::string::npos) {
             return std::string(line.find_first_not_of(' '), ' ');
+        }
+    }
     return {};
 }
 
@@ -98,27 +102,33 @@ double formatting_alone(const adsk::sim::SimDocument& document, float length_sca
                                                  indentation.size()));
     };
     const auto& design = dynamic_cast<const adsk::sim::SimDesign&>(*document.products_->items[0]);
-    for (const auto& component : design.components)
-        for (const auto& body : component->bodies_->items)
-            for (const auto& face : body->faces_->items)
+    for (const auto& component : design.components) {
+        for (const auto& body : component->bodies_->items) {
+            for (const auto& face : body->faces_->items) {
                 for (const auto& mesh : face->mesh_manager_->display_meshes_->items) {
                     std::vector<float> coordinates = mesh->coordinates;
-                    for (float& c : coordinates)
+                    for (float& c : coordinates) {
                         c *= length_scale;
+                    }
                     add(qor::value_code::float3, coordinates.data(), 4 * coordinates.size(), 3);
                     add(qor::value_code::int1, mesh->indices.data(), 4 * mesh->indices.size(), 1);
                     add(qor::value_code::float1, mesh->uvs.data(), 4 * mesh->uvs.size(), 1);
                     add(qor::value_code::float3, mesh->normals.data(), 4 * mesh->normals.size(), 3);
                 }
+            }
+        }
+    }
     std::vector<char> text(most_room);
     double fastest = 1e9;
-    for (int run = 0; run < runs; ++run)
+    for (int run = 0; run < runs; ++run) {
         fastest = std::min(fastest, seconds_of([&] {
-                               for (const Array& array : arrays)
+                               for (const Array& array : arrays) {
                                    qor::value_encoding::format_elements(
                                        text.data(), *array.code, array.elements.data(), 0,
                                        array.count, array.count, indentation);
+                               }
                            }));
+    }
     return fastest;
 }
 
@@ -126,9 +136,11 @@ double formatting_alone(const adsk::sim::SimDocument& document, float length_sca
 uint64_t status_kib(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) {
             return std::stoull(line.substr(std::string(field).size()));
+        }
+    }
     return 0;
 }
 
@@ -186,8 +198,9 @@ int main() {
         for (int run = 0; run < runs; ++run) {
             const std::string path = next_path();
             const Steps steps = timed_export(application, context, document, path);
-            if (steps.whole() < fastest[t].whole())
+            if (steps.whole() < fastest[t].whole()) {
                 fastest[t] = steps;
+            }
             fs::remove(path);
         }
     }
@@ -223,12 +236,13 @@ int main() {
                     whole, whole / floor, share(steps.conversion, whole), share(formatted, whole),
                     share(steps.output - formatted, whole), share(steps.saving, whole));
     }
-    if (peak > resident_before)
+    if (peak > resident_before) {
         std::printf("\nextra peak memory (all threads): %.1f MB = %.2f x the host's mesh data "
                     "(target about 1)\n",
                     static_cast<double>(peak - resident_before) / 1024.0,
                     static_cast<double>(peak - resident_before) * 1024.0 /
                         static_cast<double>(totals.mesh_bytes));
+    }
     std::printf(
         "\nwhat is left: on one thread the formatting itself (%.1f x the floor with nothing "
         "around it). On more, the conversion, which reads the host on the command's thread before "

@@ -64,9 +64,11 @@ int main() {
     const examplegen::Design once = examplegen::sized_design(once_size);
     // The placements' groups alone: the same tree with every face left out.
     examplegen::Design groups = placed;
-    for (auto& component : groups.components)
-        for (auto& body : component.bodies)
+    for (auto& component : groups.components) {
+        for (auto& body : component.bodies) {
             body.faces.clear();
+        }
+    }
 
     const Measured full = export_of(placed, {}, path);
     const Measured instanced = export_of(placed, {.define_repeated_parts_once = true}, path);

@@ -35,8 +35,9 @@ public:
     void write_header(qor::qorSceneapi_oo&) override {}
     void close() override {
         api_.reset();
-        if (file_)
+        if (file_) {
             std::fclose(file_);
+        }
         file_ = nullptr;
     }
 

@@ -60,9 +60,10 @@ Totals build_design(adsk::sim::SimApplication& application) {
         }
         auto part = design->add_component("Part " + std::to_string(i), 1, 1);
         auto body = part->add_body("Body " + std::to_string(i), looks[i % looks.size()]);
-        for (int f = 0; f < faces_per_body; ++f)
+        for (int f = 0; f < faces_per_body; ++f) {
             add_grid(body->add_face(f ? looks[(i + 3) % looks.size()] : nullptr),
                      static_cast<float>(f), totals);
+        }
         assembly->add_occurrence(part)->translate(0, i % parts_per_assembly, 0);
     }
     return totals;

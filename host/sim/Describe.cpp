@@ -18,8 +18,9 @@ std::string number(double value) {
 template <class Values> std::string list(const Values& values) {
     std::string out = "[";
     for (const auto& value : values) {
-        if (out.size() > 1)
+        if (out.size() > 1) {
             out += ' ';
+        }
         out += number(value);
     }
     return out + "]";
@@ -30,18 +31,21 @@ public:
     std::string text;
 
     void application(const SimApplication& app) {
-        if (app.preferences_ && app.preferences_->general_)
+        if (app.preferences_ && app.preferences_->general_) {
             line(0, "up axis " + std::to_string(app.preferences_->general_->up_axis));
+        }
         if (app.viewport_) {
             const CameraSettings& c = app.viewport_->camera_settings;
             line(0, "camera type " + std::to_string(c.type) + " eye " + list(c.eye) + " target " +
                         list(c.target) + " up " + list(c.up) + " angle " +
                         number(c.perspective_angle));
         }
-        for (const auto& document : app.documents)
+        for (const auto& document : app.documents) {
             this->document(*document, document == app.active_document_);
-        for (const auto& [id, appearance] : appearances_)
+        }
+        for (const auto& [id, appearance] : appearances_) {
             this->appearance(*appearance);
+        }
     }
 
 private:
@@ -50,8 +54,9 @@ private:
     }
 
     std::string appearance_ref(const core::Ptr<SimAppearance>& appearance) {
-        if (!appearance)
+        if (!appearance) {
             return "none";
+        }
         appearances_[appearance->id_] = appearance;
         return appearance->id_;
     }
@@ -67,8 +72,9 @@ private:
             const SimFusionUnitsManager& units = *design->units_manager_;
             std::string shown = std::string(design->flat_pattern_ ? "flat pattern" : "design") +
                                 " units \"" + units.units_ + "\"";
-            if (units.units_ != unit_abbreviation(units.distance_units_))
+            if (units.units_ != unit_abbreviation(units.distance_units_)) {
                 shown += " distance units " + std::to_string(units.distance_units_);
+            }
             line(1, shown);
             component(2, *design->root_);
         }
@@ -110,16 +116,19 @@ private:
             std::string shown = "body \"" + body->name_ + "\"" + (body->visible_ ? "" : " hidden") +
                                 " appearance " + appearance_ref(body->appearance_) +
                                 override_mark(body->appearance_, body->own_source_);
-            if (body->material_appearance_)
+            if (body->material_appearance_) {
                 shown += " material " + appearance_ref(body->material_appearance_);
+            }
             line(depth + 1, shown);
             for (const auto& face : body->faces_->items) {
                 line(depth + 2, "face appearance " + appearance_ref(face->appearance_) +
                                     override_mark(face->appearance_, face->own_source_));
-                for (const auto& mesh : face->mesh_manager_->display_meshes_->items)
+                for (const auto& mesh : face->mesh_manager_->display_meshes_->items) {
                     line(depth + 3, "mesh " + arrays(*mesh));
-                if (const auto& mesh = face->mesh_manager_->calculated_mesh_)
+                }
+                if (const auto& mesh = face->mesh_manager_->calculated_mesh_) {
                     line(depth + 3, "calculated mesh " + arrays(*mesh));
+                }
             }
         }
     }
@@ -139,19 +148,23 @@ private:
 
     void appearance(const SimAppearance& appearance) {
         line(0, "appearance \"" + appearance.id_ + "\" name \"" + appearance.name_ + "\"");
-        for (const auto& property : appearance.properties_->items)
+        for (const auto& property : appearance.properties_->items) {
             this->property(1, property);
+        }
     }
 
     void property(int depth, const core::Ptr<core::Property>& property) {
         std::string head = std::string(property->objectType()) + " \"" + property->id() + "\"";
         if (auto color = dynamic_cast<const SimColorProperty*>(property.get())) {
-            if (color->value_)
+            if (color->value_) {
                 head += " rgba " + list(color->value_->rgba);
+            }
             line(depth, head);
-            if (color->texture_)
-                for (const auto& parameter : color->texture_->properties_->items)
+            if (color->texture_) {
+                for (const auto& parameter : color->texture_->properties_->items) {
                     this->property(depth + 1, parameter);
+                }
+            }
         } else if (auto file = dynamic_cast<const SimFilenameProperty*>(property.get())) {
             line(depth, head + " \"" + file->value_ + "\"");
         } else if (auto real = dynamic_cast<const SimFloatProperty*>(property.get())) {

@@ -22,12 +22,13 @@ using nlohmann::json;
 std::string child(const std::string& place, const std::string& key) {
     std::string escaped;
     for (char c : key) {
-        if (c == '~')
+        if (c == '~') {
             escaped += "~0";
-        else if (c == '/')
+        } else if (c == '/') {
             escaped += "~1";
-        else
+        } else {
             escaped += c;
+        }
     }
     return place + "/" + escaped;
 }
@@ -62,8 +63,9 @@ public:
     bool key(string_t& key) override {
         Level& level = levels_.back();
         level.key = key;
-        if (!level.keys.insert(level.key).second)
+        if (!level.keys.insert(level.key).second) {
             throw DesignFileError(source_ + ": " + place() + ": the field is given twice");
+        }
         return true;
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
@@ -79,8 +81,9 @@ private:
     };
 
     bool enter_value() {
-        if (!levels_.empty() && !levels_.back().object)
+        if (!levels_.empty() && !levels_.back().object) {
             levels_.back().key = std::to_string(levels_.back().next_index++);
+        }
         return true;
     }
 
@@ -97,8 +100,9 @@ private:
 
     std::string place() const {
         std::string path;
-        for (const Level& level : levels_)
+        for (const Level& level : levels_) {
             path = level.object ? child(path, level.key) : path + "/" + level.key;
+        }
         return path;
     }
 
@@ -123,54 +127,64 @@ public:
             // The library's own prefix ("[json.exception.parse_error.101] ") says nothing to a
             // user.
             if (auto end = message.find("] ");
-                message.rfind("[json.", 0) == 0 && end != message.npos)
+                message.rfind("[json.", 0) == 0 && end != message.npos) {
                 message.erase(0, end + 2);
+            }
             throw DesignFileError(source_ + ": bad JSON: " + message);
         }
         fields(root, "", {"documents", "active_document", "appearances", "camera", "up_axis"});
 
-        if (const json* appearances = optional(root, "appearances"))
+        if (const json* appearances = optional(root, "appearances")) {
             read_appearances(*appearances, "/appearances");
+        }
 
         CameraSettings camera =
             application_.viewport_ ? application_.viewport_->camera_settings : CameraSettings();
-        if (const json* value = optional(root, "camera"))
+        if (const json* value = optional(root, "camera")) {
             read_camera(*value, "/camera", camera);
+        }
 
         std::optional<core::DefaultModelingOrientations> up_axis;
-        if (const json* value = optional(root, "up_axis"))
+        if (const json* value = optional(root, "up_axis")) {
             up_axis =
                 static_cast<core::DefaultModelingOrientations>(integer(*value, "/up_axis", 0, 1));
+        }
 
         std::vector<Ptr<SimDocument>> documents;
         if (const json* value = optional(root, "documents")) {
             array(*value, "/documents");
-            for (size_t i = 0; i < value->size(); ++i)
+            for (size_t i = 0; i < value->size(); ++i) {
                 documents.push_back(read_document((*value)[i], child("/documents", i)));
+            }
         }
 
         std::optional<Ptr<SimDocument>> active;
-        if (!documents.empty())
+        if (!documents.empty()) {
             active = documents.front();
+        }
         if (const json* value = optional(root, "active_document")) {
-            if (value->is_null())
+            if (value->is_null()) {
                 active = nullptr;
-            else if (documents.empty())
+            } else if (documents.empty()) {
                 fail("/active_document", "the file has no document to make active");
-            else
+            } else {
                 active = documents[integer(*value, "/active_document", 0,
                                            static_cast<long long>(documents.size()) - 1)];
+            }
         }
 
         // Nothing reaches the application before the whole file has been read.
         application_.documents.insert(application_.documents.end(), documents.begin(),
                                       documents.end());
-        if (active)
+        if (active) {
             application_.active_document_ = *active;
-        if (application_.viewport_)
+        }
+        if (application_.viewport_) {
             application_.viewport_->camera_settings = camera;
-        if (up_axis && application_.preferences_ && application_.preferences_->general_)
+        }
+        if (up_axis && application_.preferences_ && application_.preferences_->general_) {
             application_.preferences_->general_->up_axis = *up_axis;
+        }
     }
 
 private:
@@ -179,14 +193,16 @@ private:
     }
 
     const json& object(const json& value, const std::string& place) const {
-        if (!value.is_object())
+        if (!value.is_object()) {
             fail(place, "expected an object, found " + std::string(value.type_name()));
+        }
         return value;
     }
 
     const json& array(const json& value, const std::string& place) const {
-        if (!value.is_array())
+        if (!value.is_array()) {
             fail(place, "expected an array, found " + std::string(value.type_name()));
+        }
         return value;
     }
 
@@ -196,10 +212,12 @@ private:
         object(value, place);
         for (const auto& [key, item] : value.items()) {
             bool known = false;
-            for (const char* name : allowed)
+            for (const char* name : allowed) {
                 known = known || key == name;
-            if (!known)
+            }
+            if (!known) {
                 fail(child(place, key), "unknown field");
+            }
         }
     }
 
@@ -210,33 +228,38 @@ private:
 
     const json& required(const json& value, const std::string& place, const char* key) const {
         const json* found = optional(value, key);
-        if (!found)
+        if (!found) {
             fail(place, std::string("the field \"") + key + "\" is missing");
+        }
         return *found;
     }
 
     std::string text(const json& value, const std::string& place) const {
-        if (!value.is_string())
+        if (!value.is_string()) {
             fail(place, "expected a text, found " + std::string(value.type_name()));
+        }
         return value.get<std::string>();
     }
 
     bool flag(const json& value, const std::string& place) const {
-        if (!value.is_boolean())
+        if (!value.is_boolean()) {
             fail(place, "expected true or false, found " + std::string(value.type_name()));
+        }
         return value.get<bool>();
     }
 
     double number(const json& value, const std::string& place) const {
-        if (!value.is_number())
+        if (!value.is_number()) {
             fail(place, "expected a number, found " + std::string(value.type_name()));
+        }
         return value.get<double>();
     }
 
     float single(const json& value, const std::string& place) const {
         double v = number(value, place);
-        if (!(std::fabs(v) <= FLT_MAX))
+        if (!(std::fabs(v) <= FLT_MAX)) {
             fail(place, "the number is out of range for a 32-bit float");
+        }
         return static_cast<float>(v);
     }
 
@@ -250,8 +273,9 @@ private:
                                  ? " (an integer is written without a decimal point or exponent)"
                                  : ""));
         }
-        if (!value.is_number_integer())
+        if (!value.is_number_integer()) {
             fail(place, "expected an integer, found " + std::string(value.type_name()));
+        }
         bool in_range;
         if (value.is_number_unsigned()) {
             auto v = value.get<unsigned long long>();
@@ -261,28 +285,33 @@ private:
             auto v = value.get<long long>();
             in_range = v >= lowest && v <= highest;
         }
-        if (!in_range)
+        if (!in_range) {
             fail(place, "expected an integer from " + std::to_string(lowest) + " to " +
                             std::to_string(highest));
+        }
         return value.get<long long>();
     }
 
     Triple triple(const json& value, const std::string& place) const {
-        if (!array(value, place).is_array() || value.size() != 3)
+        if (!array(value, place).is_array() || value.size() != 3) {
             fail(place, "expected three numbers");
+        }
         return {number(value[0], child(place, 0)), number(value[1], child(place, 1)),
                 number(value[2], child(place, 2))};
     }
 
     /// The smallest and the largest corner.
     std::pair<Triple, Triple> bounding_box(const json& value, const std::string& place) const {
-        if (!array(value, place).is_array() || value.size() != 2)
+        if (!array(value, place).is_array() || value.size() != 2) {
             fail(place, "expected the smallest and the largest corner");
+        }
         std::pair<Triple, Triple> box{triple(value[0], child(place, 0)),
                                       triple(value[1], child(place, 1))};
-        for (size_t axis = 0; axis < 3; ++axis)
-            if (!(box.first[axis] <= box.second[axis]))
+        for (size_t axis = 0; axis < 3; ++axis) {
+            if (!(box.first[axis] <= box.second[axis])) {
                 fail(place, "the first corner must not lie beyond the second");
+            }
+        }
         return box;
     }
 
@@ -290,8 +319,9 @@ private:
         array(value, place);
         std::vector<float> out;
         out.reserve(value.size());
-        for (size_t i = 0; i < value.size(); ++i)
+        for (size_t i = 0; i < value.size(); ++i) {
             out.push_back(single(value[i], child(place, i)));
+        }
         return out;
     }
 
@@ -299,20 +329,23 @@ private:
         array(value, place);
         std::vector<int> out;
         out.reserve(value.size());
-        for (size_t i = 0; i < value.size(); ++i)
+        for (size_t i = 0; i < value.size(); ++i) {
             out.push_back(static_cast<int>(integer(value[i], child(place, i), INT_MIN, INT_MAX)));
+        }
         return out;
     }
 
     Ptr<SimAppearance> appearance_ref(const json& owner, const std::string& place,
                                       const char* field = "appearance") const {
         const json* value = optional(owner, field);
-        if (!value || value->is_null())
+        if (!value || value->is_null()) {
             return nullptr;
+        }
         std::string key = text(*value, child(place, field));
         auto it = appearances_.find(key);
-        if (it == appearances_.end())
+        if (it == appearances_.end()) {
             fail(child(place, field), "unknown appearance " + in_quotes(key));
+        }
         return it->second;
     }
 
@@ -322,16 +355,20 @@ private:
                                            const Ptr<SimAppearance>& assigned, const char* own,
                                            core::AppearanceSourceTypes own_type) const {
         const json* value = optional(owner, "appearance_source");
-        if (!value)
+        if (!value) {
             return own_type;
+        }
         std::string at = child(place, "appearance_source");
         std::string source = text(*value, at);
-        if (!assigned)
+        if (!assigned) {
             fail(at, "only an appearance given in \"appearance\" has a source");
-        if (source == own)
+        }
+        if (source == own) {
             return own_type;
-        if (source == "override")
+        }
+        if (source == "override") {
             return core::OverrideAppearanceSource;
+        }
         fail(at, "unknown appearance source " + in_quotes(source) + " (expected " + own +
                      " or override)");
     }
@@ -348,9 +385,10 @@ private:
                 make<SimAppearance>(id_text, name ? text(*name, child(at, "name")) : id_text);
             if (const json* properties = optional(item, "properties")) {
                 array(*properties, child(at, "properties"));
-                for (size_t i = 0; i < properties->size(); ++i)
+                for (size_t i = 0; i < properties->size(); ++i) {
                     read_property((*properties)[i], child(child(at, "properties"), i),
                                   *appearance->properties_);
+                }
             }
             appearances_[key] = appearance;
         }
@@ -365,47 +403,57 @@ private:
             auto property = properties.add<SimColorProperty>(id);
             if (const json* rgba = optional(value, "rgba")) {
                 std::string at = child(place, "rgba");
-                if (!array(*rgba, at).is_array() || rgba->size() != 4)
+                if (!array(*rgba, at).is_array() || rgba->size() != 4) {
                     fail(at, "expected four integers");
+                }
                 short c[4];
-                for (size_t i = 0; i < 4; ++i)
+                for (size_t i = 0; i < 4; ++i) {
                     c[i] = static_cast<short>(integer((*rgba)[i], child(at, i), 0, 255));
+                }
                 property->value_ = make<SimColor>(c[0], c[1], c[2], c[3]);
             }
-            if (const json* texture = optional(value, "texture"))
+            if (const json* texture = optional(value, "texture")) {
                 property->connect_image(text(*texture, child(place, "texture")));
+            }
             return;
         }
-        if (type != "float" && type != "integer" && type != "string" && type != "boolean")
+        if (type != "float" && type != "integer" && type != "string" && type != "boolean") {
             fail(child(place, "type"), "unknown property type " + in_quotes(type) +
                                            " (expected color, float, integer, string or boolean)");
+        }
         fields(value, place, {"id", "type", "value"});
         const json& v = required(value, place, "value");
         std::string at = child(place, "value");
-        if (type == "float")
+        if (type == "float") {
             properties.add<SimFloatProperty>(id, number(v, at));
-        else if (type == "integer")
+        } else if (type == "integer") {
             properties.add<SimIntegerProperty>(id,
                                                static_cast<int>(integer(v, at, INT_MIN, INT_MAX)));
-        else if (type == "string")
+        } else if (type == "string") {
             properties.add<SimStringProperty>(id, text(v, at));
-        else
+        } else {
             properties.add<SimBooleanProperty>(id, flag(v, at));
+        }
     }
 
     void read_camera(const json& value, const std::string& place, CameraSettings& camera) const {
         fields(value, place, {"type", "eye", "target", "up", "perspective_angle"});
-        if (const json* type = optional(value, "type"))
+        if (const json* type = optional(value, "type")) {
             camera.type =
                 static_cast<core::CameraTypes>(integer(*type, child(place, "type"), 0, 2));
-        if (const json* eye = optional(value, "eye"))
+        }
+        if (const json* eye = optional(value, "eye")) {
             camera.eye = triple(*eye, child(place, "eye"));
-        if (const json* target = optional(value, "target"))
+        }
+        if (const json* target = optional(value, "target")) {
             camera.target = triple(*target, child(place, "target"));
-        if (const json* up = optional(value, "up"))
+        }
+        if (const json* up = optional(value, "up")) {
             camera.up = triple(*up, child(place, "up"));
-        if (const json* angle = optional(value, "perspective_angle"))
+        }
+        if (const json* angle = optional(value, "perspective_angle")) {
             camera.perspective_angle = number(*angle, child(place, "perspective_angle"));
+        }
     }
 
     static constexpr const char* unit_names[] = {
@@ -414,12 +462,15 @@ private:
 
     fusion::DistanceUnits unit_named(const json& value, const std::string& place) const {
         std::string name = text(value, place);
-        for (size_t i = 0; i < std::size(unit_names); ++i)
-            if (name == unit_names[i])
+        for (size_t i = 0; i < std::size(unit_names); ++i) {
+            if (name == unit_names[i]) {
                 return static_cast<fusion::DistanceUnits>(i);
+            }
+        }
         std::string known;
-        for (const char* unit : unit_names)
+        for (const char* unit : unit_names) {
             known += std::string(known.empty() ? "" : ", ") + unit;
+        }
         fail(place, "unknown distance unit " + in_quotes(name) + " (expected " + known + ")");
     }
 
@@ -429,8 +480,9 @@ private:
     static fusion::DistanceUnits unit_abbreviated(const std::string& abbreviation) {
         for (size_t i = 0; i < std::size(unit_names); ++i) {
             auto unit = static_cast<fusion::DistanceUnits>(i);
-            if (abbreviation == unit_abbreviation(unit))
+            if (abbreviation == unit_abbreviation(unit)) {
                 return unit;
+            }
         }
         return static_cast<fusion::DistanceUnits>(std::size(unit_names));
     }
@@ -441,8 +493,9 @@ private:
         auto document = make<SimDocument>(name ? text(*name, child(place, "name")) : "");
         if (const json* products = optional(value, "products")) {
             array(*products, child(place, "products"));
-            for (size_t i = 0; i < products->size(); ++i)
+            for (size_t i = 0; i < products->size(); ++i) {
                 read_product((*products)[i], child(child(place, "products"), i), *document);
+            }
         }
         return document;
     }
@@ -455,45 +508,53 @@ private:
             document.add_drawing();
             return;
         }
-        if (type != "design" && type != "flat_pattern")
+        if (type != "design" && type != "flat_pattern") {
             fail(child(place, "type"), "unknown product type " + in_quotes(type) +
                                            " (expected design, flat_pattern or drawing)");
+        }
         fields(value, place, {"type", "units", "distance_units", "root", "components"});
         std::string root = text(required(value, place, "root"), child(place, "root"));
         const json& components = required(value, place, "components");
         std::string at = child(place, "components");
         object(components, at);
-        if (!components.contains(root))
+        if (!components.contains(root)) {
             fail(child(place, "root"), "unknown component " + in_quotes(root));
+        }
 
         const json* units = optional(value, "units");
         const json* distance_units = optional(value, "distance_units");
         std::string display_text = units ? text(*units, child(place, "units")) : "";
         fusion::DistanceUnits unit = fusion::CentimeterDistanceUnits;
-        if (distance_units)
+        if (distance_units) {
             unit = unit_named(*distance_units, child(place, "distance_units"));
-        else if (units)
+        } else if (units) {
             unit = unit_abbreviated(display_text);
+        }
         auto design = type == "design" ? document.add_design(unit, root)
                                        : document.add_flat_pattern(unit, root);
-        if (units)
+        if (units) {
             design->units_manager_->units_ = display_text;
+        }
         std::map<std::string, Ptr<SimComponent>> by_name;
-        for (const auto& [name, item] : components.items())
+        for (const auto& [name, item] : components.items()) {
             by_name[name] = name == root ? design->root_ : design->add_component(name);
+        }
         // Occurrences hold their components, so a placement loop read before the error would
         // keep the whole design alive; a failed read drops every placement.
         struct DropPlacementsOnError {
             ~DropPlacementsOnError() {
-                if (!done)
-                    for (const auto& [name, component] : by_name)
+                if (!done) {
+                    for (const auto& [name, component] : by_name) {
                         component->occurrences_->items.clear();
+                    }
+                }
             }
             const std::map<std::string, Ptr<SimComponent>>& by_name;
             bool done = false;
         } guard{by_name};
-        for (const auto& [name, item] : components.items())
+        for (const auto& [name, item] : components.items()) {
             read_component(item, child(at, name), *by_name[name], by_name);
+        }
         check_acyclic(by_name, at);
         guard.done = true;
     }
@@ -503,25 +564,29 @@ private:
         fields(value, place, {"measures", "center_of_mass", "bodies", "occurrences"});
         if (const json* measures = optional(value, "measures")) {
             std::string at = child(place, "measures");
-            if (!array(*measures, at).is_array() || measures->size() != 2)
+            if (!array(*measures, at).is_array() || measures->size() != 2) {
                 fail(at, "expected two numbers");
+            }
             component.physical_properties_->area_ = number((*measures)[0], child(at, 0));
             component.physical_properties_->volume_ = number((*measures)[1], child(at, 1));
         }
-        if (const json* center = optional(value, "center_of_mass"))
+        if (const json* center = optional(value, "center_of_mass")) {
             component.physical_properties_->center_of_mass_ =
                 triple(*center, child(place, "center_of_mass"));
+        }
         if (const json* bodies = optional(value, "bodies")) {
             std::string at = child(place, "bodies");
             array(*bodies, at);
-            for (size_t i = 0; i < bodies->size(); ++i)
+            for (size_t i = 0; i < bodies->size(); ++i) {
                 read_body((*bodies)[i], child(at, i), component);
+            }
         }
         if (const json* occurrences = optional(value, "occurrences")) {
             std::string at = child(place, "occurrences");
             array(*occurrences, at);
-            for (size_t i = 0; i < occurrences->size(); ++i)
+            for (size_t i = 0; i < occurrences->size(); ++i) {
                 read_occurrence((*occurrences)[i], child(at, i), component, by_name);
+            }
         }
     }
 
@@ -530,23 +595,28 @@ private:
         fields(value, place, {"component", "visible", "appearance", "transform"});
         std::string name = text(required(value, place, "component"), child(place, "component"));
         auto it = by_name.find(name);
-        if (it == by_name.end())
+        if (it == by_name.end()) {
             fail(child(place, "component"), "unknown component " + in_quotes(name));
+        }
         auto occurrence = parent.add_occurrence(it->second);
-        if (const json* visible = optional(value, "visible"))
+        if (const json* visible = optional(value, "visible")) {
             occurrence->visible_ = flag(*visible, child(place, "visible"));
+        }
         occurrence->appearance_ = appearance_ref(value, place);
         if (const json* transform = optional(value, "transform")) {
             std::string at = child(place, "transform");
-            if (!array(*transform, at).is_array() || transform->size() != 4)
+            if (!array(*transform, at).is_array() || transform->size() != 4) {
                 fail(at, "expected four rows of four numbers");
+            }
             for (size_t row = 0; row < 4; ++row) {
                 const json& cells = (*transform)[row];
-                if (!array(cells, child(at, row)).is_array() || cells.size() != 4)
+                if (!array(cells, child(at, row)).is_array() || cells.size() != 4) {
                     fail(child(at, row), "expected four numbers");
-                for (size_t column = 0; column < 4; ++column)
+                }
+                for (size_t column = 0; column < 4; ++column) {
                     occurrence->transform_->cells[row * 4 + column] =
                         number(cells[column], child(child(at, row), column));
+                }
             }
         }
     }
@@ -561,15 +631,18 @@ private:
         body->own_source_ =
             own_source(value, place, body->appearance_, "body", core::BodyAppearanceSource);
         body->material_appearance_ = appearance_ref(value, place, "material_appearance");
-        if (const json* visible = optional(value, "visible"))
+        if (const json* visible = optional(value, "visible")) {
             body->visible_ = flag(*visible, child(place, "visible"));
-        if (const json* box = optional(value, "bounding_box"))
+        }
+        if (const json* box = optional(value, "bounding_box")) {
             body->bounding_box_ = bounding_box(*box, child(place, "bounding_box"));
+        }
         if (const json* faces = optional(value, "faces")) {
             std::string at = child(place, "faces");
             array(*faces, at);
-            for (size_t i = 0; i < faces->size(); ++i)
+            for (size_t i = 0; i < faces->size(); ++i) {
                 read_face((*faces)[i], child(at, i), *body);
+            }
         }
     }
 
@@ -581,13 +654,15 @@ private:
         if (const json* meshes = optional(value, "meshes")) {
             std::string at = child(place, "meshes");
             array(*meshes, at);
-            for (size_t i = 0; i < meshes->size(); ++i)
+            for (size_t i = 0; i < meshes->size(); ++i) {
                 face->mesh_manager_->display_meshes_->items.push_back(
                     read_mesh((*meshes)[i], child(at, i)));
+            }
         }
-        if (const json* calculated = optional(value, "calculated_mesh"))
+        if (const json* calculated = optional(value, "calculated_mesh")) {
             face->mesh_manager_->calculated_mesh_ =
                 read_mesh(*calculated, child(place, "calculated_mesh"));
+        }
     }
 
     Ptr<SimTriangleMesh> read_mesh(const json& mesh, const std::string& place) const {
@@ -600,12 +675,14 @@ private:
         made->coordinates = get("coordinates");
         made->normals = get("normals");
         made->uvs = get("uvs");
-        if (const json* index_values = optional(mesh, "indices"))
+        if (const json* index_values = optional(mesh, "indices")) {
             made->indices = indices(*index_values, child(place, "indices"));
+        }
         if (const json* tolerance = optional(mesh, "tolerance")) {
             double value = number(*tolerance, child(place, "tolerance"));
-            if (!(value > 0) || !std::isfinite(value))
+            if (!(value > 0) || !std::isfinite(value)) {
                 fail(child(place, "tolerance"), "expected a positive number of centimetres");
+            }
             made->surface_tolerance_ = value;
         }
         return made;
@@ -624,8 +701,9 @@ private:
         };
         std::vector<Step> path;
         for (const auto& [root_name, root] : by_name) {
-            if (state[root.get()] != 0)
+            if (state[root.get()] != 0) {
                 continue;
+            }
             state[root.get()] = 1;
             path.push_back({&root_name, root.get(), 0});
             while (!path.empty()) {
@@ -640,8 +718,9 @@ private:
                 const SimComponent& next = *occurrences[i]->component_;
                 if (state[&next] == 1) {
                     std::string chain;
-                    for (const Step& on_path : path)
+                    for (const Step& on_path : path) {
                         chain += *on_path.name + " > ";
+                    }
                     fail(child(child(child(place, *step.name), "occurrences"), i),
                          "component " + in_quotes(next.name_) + " places itself (" + chain +
                              next.name_ + ")");
@@ -664,10 +743,12 @@ private:
 void load_design_file(SimApplication& application, const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
-    if (in)
+    if (in) {
         text << in.rdbuf();
-    if (!in || in.bad())
+    }
+    if (!in || in.bad()) {
         throw DesignFileError(path.string() + ": cannot read the file");
+    }
     load_design_text(application, text.str(), path.string());
 }
 

@@ -35,9 +35,11 @@ public:
     using typename ListOf<Interface, Item>::Returned;
 
     Returned itemById(const std::string& id) const override {
-        for (const auto& item : this->items)
-            if (item && item->id_ == id)
+        for (const auto& item : this->items) {
+            if (item && item->id_ == id) {
                 return Returned(item);
+            }
+        }
         return Returned();
     }
 };

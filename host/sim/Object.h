@@ -26,23 +26,26 @@ public:
 
     void addref() override { ++refs_; }
     void release() override {
-        if (--refs_ == 0)
+        if (--refs_ == 0) {
             delete this;
+        }
     }
     int refcount() const override { return refs_; }
     const char* objectType() const override { return Interface::classType(); }
     bool isValid() const override { return true; }
     void* queryInterface(const char* id) const override {
         auto* self = const_cast<Object*>(this);
-        if (std::strcmp(id, Interface::interfaceId()) == 0)
+        if (std::strcmp(id, Interface::interfaceId()) == 0) {
             return static_cast<Interface*>(self);
+        }
         void* found = nullptr;
         ((found = found ? found
                         : (std::strcmp(id, Bases::interfaceId()) == 0 ? static_cast<Bases*>(self)
                                                                       : nullptr)),
          ...);
-        if (!found && std::strcmp(id, core::Base::interfaceId()) == 0)
+        if (!found && std::strcmp(id, core::Base::interfaceId()) == 0) {
             found = static_cast<core::Base*>(self);
+        }
         return found;
     }
 

@@ -12,15 +12,18 @@ bool SimColor::getColor(short& red, short& green, short& blue, short& opacity) c
 }
 
 core::Ptr<core::Property> SimProperties::item(int index) const {
-    if (index < 0 || static_cast<size_t>(index) >= items.size())
+    if (index < 0 || static_cast<size_t>(index) >= items.size()) {
         return nullptr;
+    }
     return items[index];
 }
 
 core::Ptr<core::Property> SimProperties::itemById(const std::string& id) const {
-    for (const auto& property : items)
-        if (property && property->id() == id)
+    for (const auto& property : items) {
+        if (property && property->id() == id) {
             return property;
+        }
+    }
     return nullptr;
 }
 

@@ -26,32 +26,38 @@ SimApplication::SimApplication()
 
 // Events a client still holds must not name a sender that is gone.
 SimApplication::~SimApplication() {
-    if (document_activated_)
+    if (document_activated_) {
         document_activated_->sender_ = nullptr;
-    if (camera_changed_)
+    }
+    if (camera_changed_) {
         camera_changed_->sender_ = nullptr;
-    for (auto& [id, event] : custom_events)
+    }
+    for (auto& [id, event] : custom_events) {
         event->sender_ = nullptr;
+    }
 }
 
 core::Ptr<SimDocument> SimApplication::add_document(const std::string& name) {
     documents.push_back(make<SimDocument>(name));
-    if (!active_document_)
+    if (!active_document_) {
         active_document_ = documents.back();
+    }
     return documents.back();
 }
 
 void SimApplication::close_document(const core::Ptr<SimDocument>& document) {
     std::erase(documents, document);
-    if (active_document_ == document)
+    if (active_document_ == document) {
         active_document_ = nullptr;
+    }
     document->closed_ = true;
 }
 
 core::Ptr<core::CustomEvent> SimApplication::registerCustomEvent(const std::string& eventId) {
     std::lock_guard lock(fired_mutex_);
-    if (eventId.empty() || !registered_ids_.insert(eventId).second)
+    if (eventId.empty() || !registered_ids_.insert(eventId).second) {
         return nullptr;
+    }
     auto event = make<SimCustomEvent>(eventId, this);
     custom_events[eventId] = event;
     return event;
@@ -61,8 +67,9 @@ bool SimApplication::fireCustomEvent(const std::string& eventId,
                                      const std::string& additionalInfo) {
     {
         std::lock_guard lock(fired_mutex_);
-        if (!registered_ids_.count(eventId))
+        if (!registered_ids_.count(eventId)) {
             return false;
+        }
         fired_events_.push_back({eventId, additionalInfo});
     }
     fired_.notify_all();
@@ -72,8 +79,9 @@ bool SimApplication::fireCustomEvent(const std::string& eventId,
 bool SimApplication::unregisterCustomEvent(const std::string& eventId) {
     {
         std::lock_guard lock(fired_mutex_);
-        if (!registered_ids_.erase(eventId))
+        if (!registered_ids_.erase(eventId)) {
             return false;
+        }
     }
     auto found = custom_events.find(eventId);
     found->second->remove_all();
@@ -105,8 +113,9 @@ size_t SimApplication::deliver_custom_events() {
     size_t handled = 0;
     for (const FiredEvent& event : fired) {
         auto found = custom_events.find(event.id);
-        if (found == custom_events.end())
+        if (found == custom_events.end()) {
             continue;
+        }
         // A handler may unregister the event while it runs.
         core::Ptr<SimCustomEvent> firing = found->second;
         auto args = make<SimCustomEventArgs>();
@@ -123,14 +132,16 @@ void SimApplication::idle_for(std::chrono::milliseconds duration) {
     for (;;) {
         deliver_custom_events();
         std::unique_lock lock(fired_mutex_);
-        if (!fired_.wait_until(lock, until, [this] { return !fired_events_.empty(); }))
+        if (!fired_.wait_until(lock, until, [this] { return !fired_events_.empty(); })) {
             return;
+        }
     }
 }
 
 void SimApplication::processEvents() {
-    if (user_interface_)
+    if (user_interface_) {
         user_interface_->process_events();
+    }
     deliver_custom_events();
 }
 

@@ -7,9 +7,11 @@ namespace adsk::sim {
 
 core::Ptr<fusion::TriangleMesh> SimTriangleMeshList::bestMesh() const {
     core::Ptr<SimTriangleMesh> best;
-    for (const auto& mesh : items)
-        if (mesh && (!best || mesh->surface_tolerance_ < best->surface_tolerance_))
+    for (const auto& mesh : items) {
+        if (mesh && (!best || mesh->surface_tolerance_ < best->surface_tolerance_)) {
             best = mesh;
+        }
+    }
     return best;
 }
 
@@ -25,22 +27,26 @@ core::Ptr<SimTriangleMesh> SimFace::add_mesh(std::vector<float> coordinates,
 }
 
 core::Ptr<core::Appearance> SimFace::appearance() const {
-    if (appearance_ || !body_)
+    if (appearance_ || !body_) {
         return appearance_;
+    }
     return body_->appearance();
 }
 
 core::AppearanceSourceTypes SimFace::appearanceSourceType() const {
-    if (appearance_ || !body_)
+    if (appearance_ || !body_) {
         return own_source_;
+    }
     return body_->appearanceSourceType();
 }
 
 // Faces the client still holds must not reach a body that is gone.
 SimBody::~SimBody() {
-    for (const auto& face : faces_->items)
-        if (face)
+    for (const auto& face : faces_->items) {
+        if (face) {
             face->detach_body();
+        }
+    }
 }
 
 core::Ptr<SimFace> SimBody::add_face(core::Ptr<SimAppearance> appearance) {
@@ -96,11 +102,14 @@ SimDesign::SimDesign(fusion::DistanceUnits units, const std::string& root_name, 
 
 SimDesign::~SimDesign() {
     // Every component is still held by the design while the placements go, so none dies here.
-    if (root_)
+    if (root_) {
         root_->occurrences_->items.clear();
-    for (const auto& component : components)
-        if (component)
+    }
+    for (const auto& component : components) {
+        if (component) {
             component->occurrences_->items.clear();
+        }
+    }
 }
 
 core::Ptr<SimComponent> SimDesign::add_component(const std::string& name, double area,

@@ -272,8 +272,9 @@ public:
                              : fusion::Design::classType();
     }
     void* queryInterface(const char* id) const override {
-        if (!flat_pattern_ && std::strcmp(id, fusion::FlatPatternProduct::interfaceId()) == 0)
+        if (!flat_pattern_ && std::strcmp(id, fusion::FlatPatternProduct::interfaceId()) == 0) {
             return nullptr;
+        }
         return Object::queryInterface(id);
     }
     core::Ptr<core::UnitsManager> unitsManager() const override { return units_manager_; }

@@ -17,8 +17,9 @@ class SimEvent final : public Object<Interface, core::Event>, private host::Hand
 public:
     SimEvent(std::string name, core::Base* sender) : name_(std::move(name)), sender_(sender) {}
     ~SimEvent() override {
-        for (const Added& added : handlers_)
+        for (const Added& added : handlers_) {
             host::unwatchHandler(added.base, this);
+        }
     }
 
     std::string name_;
@@ -27,24 +28,28 @@ public:
     size_t handler_count() const { return handlers_.size(); }
     /// Lets go of every handler, as when the object that fires the event is deleted.
     void remove_all() {
-        for (const Added& added : handlers_)
+        for (const Added& added : handlers_) {
             host::unwatchHandler(added.base, this);
+        }
         handlers_.clear();
     }
 
     /// Calls every handler that is still added when its turn comes, in the order added.
     void fire(const core::Ptr<Args>& args) {
         const std::vector<Added> snapshot = handlers_;
-        for (const Added& added : snapshot)
-            if (std::find(handlers_.begin(), handlers_.end(), added) != handlers_.end())
+        for (const Added& added : snapshot) {
+            if (std::find(handlers_.begin(), handlers_.end(), added) != handlers_.end()) {
                 added.handler->notify(args);
+            }
+        }
     }
 
     std::string name() const override { return name_; }
     core::Ptr<core::Base> sender() const override { return core::Ptr<core::Base>(sender_, false); }
     bool add(Handler* handler) override {
-        if (!handler)
+        if (!handler) {
             return false;
+        }
         handlers_.push_back({handler, handler});
         host::watchHandler(handler, this);
         return true;
@@ -52,8 +57,9 @@ public:
     bool remove(Handler* handler) override {
         auto it = std::find_if(handlers_.begin(), handlers_.end(),
                                [handler](const Added& added) { return added.handler == handler; });
-        if (it == handlers_.end())
+        if (it == handlers_.end()) {
             return false;
+        }
         host::unwatchHandler(it->base, this);
         handlers_.erase(it);
         return true;

@@ -11,23 +11,27 @@ double SimVector3D::length() const {
 
 bool SimVector3D::normalize() {
     double n = length();
-    if (failing || n == 0 || !std::isfinite(n))
+    if (failing || n == 0 || !std::isfinite(n)) {
         return false;
-    for (double& v : xyz)
+    }
+    for (double& v : xyz) {
         v /= n;
+    }
     return true;
 }
 
 bool SimVector3D::add(const core::Ptr<core::Vector3D>& vector) {
-    if (failing || !vector)
+    if (failing || !vector) {
         return false;
+    }
     xyz = {xyz[0] + vector->x(), xyz[1] + vector->y(), xyz[2] + vector->z()};
     return true;
 }
 
 bool SimVector3D::subtract(const core::Ptr<core::Vector3D>& vector) {
-    if (failing || !vector)
+    if (failing || !vector) {
         return false;
+    }
     xyz = {xyz[0] - vector->x(), xyz[1] - vector->y(), xyz[2] - vector->z()};
     return true;
 }
@@ -46,32 +50,37 @@ core::Ptr<core::Vector3D> SimPoint3D::asVector() const {
 SimMatrix3D::SimMatrix3D() : cells{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1} {}
 
 double SimMatrix3D::getCell(int row, int column) const {
-    if (row < 0 || row > 3 || column < 0 || column > 3)
+    if (row < 0 || row > 3 || column < 0 || column > 3) {
         return 0;
+    }
     return cells[row * 4 + column];
 }
 
 core::Ptr<core::Point3D> SimCamera::eye() const {
-    if (!settings.has_eye)
+    if (!settings.has_eye) {
         return nullptr;
+    }
     return make<SimPoint3D>(settings.eye, settings.vector_operations_fail);
 }
 
 core::Ptr<core::Point3D> SimCamera::target() const {
-    if (!settings.has_target)
+    if (!settings.has_target) {
         return nullptr;
+    }
     return make<SimPoint3D>(settings.target, settings.vector_operations_fail);
 }
 
 core::Ptr<core::Vector3D> SimCamera::upVector() const {
-    if (!settings.has_up)
+    if (!settings.has_up) {
         return nullptr;
+    }
     return make<SimVector3D>(settings.up, settings.vector_operations_fail);
 }
 
 core::Ptr<core::Camera> SimViewport::camera() const {
-    if (!has_camera)
+    if (!has_camera) {
         return nullptr;
+    }
     return make<SimCamera>(camera_settings);
 }
 

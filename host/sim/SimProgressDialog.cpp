@@ -24,16 +24,19 @@ bool SimProgressDialog::has_appeared() const {
 }
 
 void SimProgressDialog::press_cancel() {
-    if (showing_ && cancel_button_shown_)
+    if (showing_ && cancel_button_shown_) {
         cancelled_ = true;
+    }
 }
 
 void SimProgressDialog::process_events(bool cancel_pressed) {
-    if (cancel_pressed || press_pending)
+    if (cancel_pressed || press_pending) {
         press_cancel();
+    }
     press_pending = false;
-    if (presenter && has_appeared())
+    if (presenter && has_appeared()) {
         presenter->draw(*this);
+    }
 }
 
 bool SimProgressDialog::show(const std::string& title, const std::string& message, int minimumValue,
@@ -47,8 +50,9 @@ bool SimProgressDialog::show(const std::string& title, const std::string& messag
     showing_ = true;
     cancelled_ = false;
     shown_at = std::chrono::steady_clock::now();
-    if (presenter)
+    if (presenter) {
         presenter->forget_cancel();
+    }
     messages.push_back(message);
     message_times.push_back(shown_at);
     values.push_back(value_);
@@ -57,8 +61,9 @@ bool SimProgressDialog::show(const std::string& title, const std::string& messag
 }
 
 bool SimProgressDialog::hide() {
-    if (showing_ && presenter)
+    if (showing_ && presenter) {
         presenter->erase();
+    }
     showing_ = false;
     ++hides;
     return true;
@@ -73,8 +78,9 @@ bool SimProgressDialog::reset() {
 bool SimProgressDialog::progressValue(int value) {
     value_ = value;
     values.push_back(value);
-    if (++value_updates == cancel_at_value_update)
+    if (++value_updates == cancel_at_value_update) {
         press_pending = true;
+    }
     return true;
 }
 

@@ -22,8 +22,9 @@ core::EventHandler::~EventHandler() {
     // Taken out first: a watcher may unwatch other handlers while it forgets this one.
     auto* watchers = static_cast<Watchers*>(m_pImpl);
     m_pImpl = nullptr;
-    for (host::HandlerWatcher* watcher : *watchers)
+    for (host::HandlerWatcher* watcher : *watchers) {
         watcher->handlerDestroyed(this);
+    }
     delete watchers;
 }
 
@@ -57,12 +58,14 @@ void host::watchHandler(core::EventHandler* handler, HandlerWatcher* watcher) {
 }
 
 void host::unwatchHandler(core::EventHandler* handler, HandlerWatcher* watcher) {
-    if (!handler->impl())
+    if (!handler->impl()) {
         return;
+    }
     Watchers& watchers = watchers_of(handler);
     auto it = std::find(watchers.begin(), watchers.end(), watcher);
-    if (it != watchers.end())
+    if (it != watchers.end()) {
         watchers.erase(it);
+    }
 }
 
 } // namespace adsk

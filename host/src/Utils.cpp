@@ -13,8 +13,9 @@ host::EventLoop*& installed_loop() {
 } // namespace
 
 bool doEvents() {
-    if (host::EventLoop* loop = installed_loop())
+    if (host::EventLoop* loop = installed_loop()) {
         loop->processEvents();
+    }
     return true;
 }
 

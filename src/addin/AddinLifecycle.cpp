@@ -34,25 +34,29 @@ Registration registration;
 LiveUpdate live_update([](const std::string& id) { return commands().has_id(id); });
 
 template <class T> void hold(Ptr<T>& held, Ptr<T> fresh) {
-    if (held != fresh)
+    if (held != fresh) {
         held = std::move(fresh);
+    }
 }
 
 void remember_live_update(bool on) {
     UserSettings settings;
-    if (settings.value(settings::live_update) == on)
+    if (settings.value(settings::live_update) == on) {
         return;
+    }
     settings.set_value(settings::live_update, on);
     settings.save();
 }
 
 /// The live update check box, unless the host has none.
 Ptr<CheckBoxControlDefinition> live_update_check_box() {
-    if (!FusionExporter::held_user_interface)
+    if (!FusionExporter::held_user_interface) {
         return nullptr;
+    }
     Ptr<CommandDefinitions> definitions = FusionExporter::held_user_interface->commandDefinitions();
-    if (!definitions)
+    if (!definitions) {
         return nullptr;
+    }
     Ptr<CommandDefinition> definition = definitions->itemById(commands().live_update_on_panel.id);
     return definition ? Ptr<CheckBoxControlDefinition>(definition->controlDefinition()) : nullptr;
 }
@@ -61,9 +65,11 @@ Ptr<CheckBoxControlDefinition> live_update_check_box() {
 /// its command, which finds live update off already.
 void show_live_update_off() {
     remember_live_update(false);
-    if (Ptr<CheckBoxControlDefinition> check_box = live_update_check_box())
-        if (check_box->isChecked())
+    if (Ptr<CheckBoxControlDefinition> check_box = live_update_check_box()) {
+        if (check_box->isChecked()) {
             check_box->isChecked(false);
+        }
+    }
 }
 
 /// Switches live update on with the remembered options, or off. A host that refuses what live
@@ -76,8 +82,9 @@ void apply_live_update(bool on, const UserSettings& settings) {
     LiveUpdate::Options options;
     options.follow_camera = settings.value(settings::live_update_follows_camera);
     live_update.switched_off_by_failure = show_live_update_off;
-    if (live_update.switch_on(FusionExporter::held_application, options))
+    if (live_update.switch_on(FusionExporter::held_application, options)) {
         return;
+    }
     show_failure(
         live_update_switch_failure_text("The host did not give the events live update needs."));
     show_live_update_off();
@@ -93,19 +100,23 @@ void switch_live_update(bool on) {
 
 bool start_addin() {
     hold(FusionExporter::held_application, Application::get());
-    if (!FusionExporter::held_application)
+    if (!FusionExporter::held_application) {
         return false;
+    }
     hold(FusionExporter::held_user_interface, FusionExporter::held_application->userInterface());
     const Ptr<UserInterface>& user_interface = FusionExporter::held_user_interface;
-    if (!user_interface)
+    if (!user_interface) {
         return false;
+    }
     Ptr<CommandDefinitions> definitions = user_interface->commandDefinitions();
-    if (!definitions)
+    if (!definitions) {
         return false;
+    }
     Ptr<Toolbars> toolbars = user_interface->toolbars();
     Ptr<Workspaces> workspaces = user_interface->workspaces();
-    if (!toolbars || !workspaces)
+    if (!toolbars || !workspaces) {
         return false;
+    }
     const UserSettings settings;
     const bool live = settings.value(settings::live_update);
     register_commands(definitions, toolbars, workspaces,

@@ -20,11 +20,13 @@ namespace {
 void attach_to_execute(const Ptr<CommandCreatedEventArgs>& eventArgs,
                        CommandEventHandler& executed) {
     Ptr<Command> command = eventArgs->command();
-    if (!command)
+    if (!command) {
         return;
+    }
     Ptr<CommandEvent> execute = command->execute();
-    if (!execute)
+    if (!execute) {
         return;
+    }
     execute->add(&executed);
 }
 
@@ -32,16 +34,20 @@ void attach_to_execute(const Ptr<CommandCreatedEventArgs>& eventArgs,
 /// whole and a document is active.
 Ptr<Document> document_to_run_on(const Ptr<CommandEventArgs>& eventArgs) {
     Ptr<Event> event = eventArgs->firingEvent();
-    if (!event)
+    if (!event) {
         return nullptr;
+    }
     Ptr<Base> sender = event->sender();
-    if (!sender)
+    if (!sender) {
         return nullptr;
+    }
     Ptr<Command> command = sender;
-    if (!command || !command->commandInputs())
+    if (!command || !command->commandInputs()) {
         return nullptr;
-    if (!FusionExporter::held_application)
+    }
+    if (!FusionExporter::held_application) {
         return nullptr;
+    }
     return FusionExporter::held_application->activeDocument();
 }
 
@@ -63,8 +69,9 @@ template <class Work> void unless_a_command_runs(const std::string& command, Wor
 void NBRenderCommandExecutedHandler::notify(const Ptr<CommandEventArgs>& eventArgs) {
     reporting_failures(render_failure_text, [&] {
         unless_a_command_runs(render_command_name(), [&] {
-            if (Ptr<Document> document = document_to_run_on(eventArgs))
+            if (Ptr<Document> document = document_to_run_on(eventArgs)) {
                 render_scene(FusionExporter::instance(), std::move(document));
+            }
         });
     });
 }
@@ -72,9 +79,10 @@ void NBRenderCommandExecutedHandler::notify(const Ptr<CommandEventArgs>& eventAr
 void NBExportCommandExecutedHandler::notify(const Ptr<CommandEventArgs>& eventArgs) {
     reporting_failures(export_failure_text, [&] {
         unless_a_command_runs(export_command_name, [&] {
-            if (Ptr<Document> document = document_to_run_on(eventArgs))
+            if (Ptr<Document> document = document_to_run_on(eventArgs)) {
                 export_scene(FusionExporter::instance(), std::move(document),
                              chosen_export_options(eventArgs->command()));
+            }
         });
     });
 }
@@ -93,14 +101,17 @@ void ExportCommandCreatedHandler::notify(const Ptr<CommandCreatedEventArgs>& eve
 void LiveUpdateCommandExecutedHandler::notify(const Ptr<CommandEventArgs>& eventArgs) {
     reporting_failures(live_update_switch_failure_text, [&] {
         Ptr<Command> command = eventArgs->command();
-        if (!command)
+        if (!command) {
             return;
+        }
         Ptr<CommandDefinition> definition = command->parentCommandDefinition();
-        if (!definition)
+        if (!definition) {
             return;
+        }
         Ptr<CheckBoxControlDefinition> check_box = definition->controlDefinition();
-        if (check_box)
+        if (check_box) {
             switch_to_(check_box->isChecked());
+        }
     });
 }
 

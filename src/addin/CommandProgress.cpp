@@ -44,8 +44,9 @@ std::string amounts(uint64_t done, uint64_t total) {
 CommandProgress::CommandProgress(const Ptr<adsk::core::UserInterface>& user_interface,
                                  std::string title, Ptr<adsk::core::Document> document)
     : title_(std::move(title)), document_(std::move(document)) {
-    if (user_interface)
+    if (user_interface) {
         dialog_ = user_interface->createProgressDialog();
+    }
 }
 
 CommandProgress::~CommandProgress() {
@@ -64,8 +65,9 @@ void CommandProgress::begin_conversion(size_t visits) {
 }
 
 void CommandProgress::component_visit() {
-    if (phase_ != Phase::converting)
+    if (phase_ != Phase::converting) {
         return;
+    }
     ++visits_done_;
     move_to(share_of(visits_done_, visits_, half), conversion_message());
 }
@@ -79,8 +81,9 @@ void CommandProgress::begin_output(const std::string& verb, uint64_t bytes) {
 }
 
 void CommandProgress::array_passed(uint64_t bytes) {
-    if (phase_ != Phase::output)
+    if (phase_ != Phase::output) {
         return;
+    }
     bytes_done_ += bytes;
     move_to(half + share_of(bytes_done_, bytes_, maximum - half), output_message());
 }
@@ -90,18 +93,21 @@ void CommandProgress::finish(const std::string& message) {
 }
 
 void CommandProgress::hide() {
-    if (dialog_ && shown_)
+    if (dialog_ && shown_) {
         dialog_->hide();
+    }
     shown_ = false;
 }
 
 void CommandProgress::keep_responsive() {
     let_host_process_events();
-    if (dialog_ && shown_ && dialog_->wasCancelled())
+    if (dialog_ && shown_ && dialog_->wasCancelled()) {
         throw CommandCancelled();
+    }
     // The host may have closed the document meanwhile; nothing of it can be read any more.
-    if (document_ && !document_->isValid())
+    if (document_ && !document_->isValid()) {
         throw DesignClosed();
+    }
 }
 
 void CommandProgress::show_step(const std::string& message, int value) {
@@ -112,8 +118,9 @@ void CommandProgress::show_step(const std::string& message, int value) {
     } else if (dialog_ && shown_) {
         dialog_->message(message);
     }
-    if (dialog_ && shown_ && value > value_)
+    if (dialog_ && shown_ && value > value_) {
         dialog_->progressValue(value);
+    }
     value_ = std::max(value_, value);
     keep_responsive();
 }
@@ -121,8 +128,9 @@ void CommandProgress::show_step(const std::string& message, int value) {
 // Only a step that moves the bar is shown and processes events, so that a huge design makes at
 // most a few thousand host calls for its progress.
 void CommandProgress::move_to(int value, const std::string& message) {
-    if (value <= value_)
+    if (value <= value_) {
         return;
+    }
     value_ = value;
     if (dialog_ && shown_) {
         dialog_->message(message);
@@ -143,14 +151,16 @@ std::string CommandProgress::output_message() const {
 ProgressWatch::ProgressWatch(FusionExporter& context, CommandProgress& progress)
     : context_(context), layer_(context.object_layer.get()) {
     context_.build_progress = &progress;
-    if (layer_)
+    if (layer_) {
         layer_->set_output_progress(&progress);
+    }
 }
 
 ProgressWatch::~ProgressWatch() {
     context_.build_progress = nullptr;
-    if (layer_)
+    if (layer_) {
         layer_->set_output_progress(nullptr);
+    }
 }
 
 void note_failure(const std::string& text) {

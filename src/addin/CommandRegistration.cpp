@@ -30,8 +30,9 @@ Placement place_control(const Ptr<ToolbarControls>& controls,
                         const Ptr<CommandDefinitions>& definitions, const CommandText& text,
                         CommandCreatedEventHandler& handler, Registration& made,
                         const ControlKind& kind = {}) {
-    if (controls->itemById(text.id))
+    if (controls->itemById(text.id)) {
         return Placement::placed_or_kept;
+    }
     Ptr<CommandDefinition> definition = definitions->itemById(text.id);
     if (!definition) {
         definition = kind.check_box_checked
@@ -39,14 +40,17 @@ Placement place_control(const Ptr<ToolbarControls>& controls,
                                                               *kind.check_box_checked)
                          : definitions->addButtonDefinition(text.id, text.name, text.tooltip,
                                                             text.resource_folder);
-        if (definition)
+        if (definition) {
             made.definitions.push_back(definition);
+        }
     }
-    if (!definition)
+    if (!definition) {
         return Placement::no_definition;
+    }
     Ptr<CommandCreatedEvent> created = definition->commandCreated();
-    if (!created)
+    if (!created) {
         return Placement::no_event;
+    }
     // A definition left from an earlier start may still hold the handler; twice would run the
     // command twice per click.
     created->remove(&handler);
@@ -54,8 +58,9 @@ Placement place_control(const Ptr<ToolbarControls>& controls,
     made.handlers.push_back({created, &handler});
     Ptr<ToolbarControl> control =
         controls->addCommand(definition, kind.after_id, kind.after_id.empty());
-    if (!control)
+    if (!control) {
         return Placement::no_control;
+    }
     made.controls.push_back(control);
     control->isVisible(true);
     return Placement::placed_or_kept;
@@ -65,8 +70,9 @@ Placement place_control(const Ptr<ToolbarControls>& controls,
 template <class Item, class Collection>
 Ptr<Item> by_id_or_last(const Ptr<Collection>& collection, const std::string& id) {
     Ptr<Item> item = collection->itemById(id);
-    if (!item && collection->count() > 0)
+    if (!item && collection->count() > 0) {
         item = collection->item(collection->count() - 1);
+    }
     return item;
 }
 
@@ -94,9 +100,11 @@ CommandTable command_table(const std::string& version) {
 
 bool CommandTable::has_id(const std::string& id) const {
     for (const CommandText* text :
-         {&render_on_toolbar, &render_on_panel, &export_on_panel, &live_update_on_panel})
-        if (text->id == id)
+         {&render_on_toolbar, &render_on_panel, &export_on_panel, &live_update_on_panel}) {
+        if (text->id == id) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -110,15 +118,18 @@ void register_commands(const Ptr<CommandDefinitions>& definitions, const Ptr<Too
     place_control(toolbar_controls, definitions, table.render_on_toolbar, handlers.render, made);
 
     Ptr<Workspace> workspace = by_id_or_last<Workspace>(workspaces, "FusionRenderEnvironment");
-    if (!workspace)
+    if (!workspace) {
         return;
+    }
     Ptr<ToolbarPanel> panel =
         by_id_or_last<ToolbarPanel>(workspace->toolbarPanels(), "RenderPanel");
-    if (!panel)
+    if (!panel) {
         return;
+    }
     Ptr<ToolbarControls> panel_controls = panel->controls();
-    if (!panel_controls)
+    if (!panel_controls) {
         return;
+    }
     switch (
         place_control(panel_controls, definitions, table.render_on_panel, handlers.render, made)) {
     case Placement::no_event:
@@ -134,13 +145,18 @@ void register_commands(const Ptr<CommandDefinitions>& definitions, const Ptr<Too
 }
 
 void unregister_commands(Registration& made) {
-    for (Registration::Attachment& attachment : made.handlers)
+    for (Registration::Attachment& attachment : made.handlers) {
         attachment.event->remove(attachment.handler);
-    for (Ptr<ToolbarControl>& control : made.controls)
-        if (control->isValid())
+    }
+    for (Ptr<ToolbarControl>& control : made.controls) {
+        if (control->isValid()) {
             control->deleteMe();
-    for (Ptr<CommandDefinition>& definition : made.definitions)
-        if (definition->isValid())
+        }
+    }
+    for (Ptr<CommandDefinition>& definition : made.definitions) {
+        if (definition->isValid()) {
             definition->deleteMe();
+        }
+    }
     made = {};
 }

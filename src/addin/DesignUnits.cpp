@@ -28,8 +28,9 @@ std::optional<float> units_per_metre(adsk::fusion::DistanceUnits units) {
         static_cast<float>(1 / 1852.0),    // nautical mile
     };
     const auto index = static_cast<size_t>(units);
-    if (index >= std::size(table))
+    if (index >= std::size(table)) {
         return std::nullopt;
+    }
     return table[index];
 }
 
@@ -39,8 +40,9 @@ float compute_unit_scale(FusionExporter& context, Ptr<adsk::core::Document> docu
         // The display text follows the user's abbreviation preferences ("in", "inch", a double
         // quote); the enumeration does not.
         if (std::optional<float> scale =
-                units_per_metre(design->fusionUnitsManager()->distanceDisplayUnits()))
+                units_per_metre(design->fusionUnitsManager()->distanceDisplayUnits())) {
             context.unit_scale = *scale;
+        }
     }
     return context.unit_scale;
 }

@@ -87,16 +87,22 @@ std::vector<std::string> texture_paths(const qor::QorGroup& root) {
     while (!pending.empty()) {
         const qor::QorGroup* group = pending.back();
         pending.pop_back();
-        for (const auto& node : group->nodes())
-            if (auto* geometry = dynamic_cast<qor::LightGeometry*>(node.get()))
-                if (auto* material = dynamic_cast<FusionMaterial*>(geometry->material().get()))
+        for (const auto& node : group->nodes()) {
+            if (auto* geometry = dynamic_cast<qor::LightGeometry*>(node.get())) {
+                if (auto* material = dynamic_cast<FusionMaterial*>(geometry->material().get())) {
                     if (!material->texture_path().empty() &&
-                        met.insert(material->texture_path()).second)
+                        met.insert(material->texture_path()).second) {
                         paths.push_back(material->texture_path());
+                    }
+                }
+            }
+        }
         // Children in reverse, so that they come off the stack in the order written.
-        for (auto child = group->groups().rbegin(); child != group->groups().rend(); ++child)
-            if (auto* child_group = dynamic_cast<const qor::QorGroup*>(child->get()))
+        for (auto child = group->groups().rbegin(); child != group->groups().rend(); ++child) {
+            if (auto* child_group = dynamic_cast<const qor::QorGroup*>(child->get())) {
                 pending.push_back(child_group);
+            }
+        }
     }
     return paths;
 }
@@ -104,18 +110,21 @@ std::vector<std::string> texture_paths(const qor::QorGroup& root) {
 /// What the user is told of the texture files that were not found; nothing when all were.
 std::optional<std::string> missing_textures_text(const std::vector<std::string>& paths) {
     std::vector<std::string> missing;
-    for (const std::string& path : paths)
+    for (const std::string& path : paths) {
         if (!platform::is_readable_file(platform::utf8_to_utf16(path))) {
             SCENEAPI_LOG(logging::LogLevel::Warning) << "texture file not found: " << path;
             missing.push_back(path);
         }
-    if (missing.empty())
+    }
+    if (missing.empty()) {
         return std::nullopt;
+    }
     std::string text = missing.size() == 1
                            ? "1 texture file was not found: "
                            : std::to_string(missing.size()) + " texture files were not found: ";
-    for (size_t i = 0; i < missing.size(); ++i)
+    for (size_t i = 0; i < missing.size(); ++i) {
         text += (i == 0 ? "" : ", ") + missing[i];
+    }
     return text;
 }
 
@@ -144,8 +153,9 @@ void export_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
     dialog->initialDirectory("%CSIDL_MYDOCUMENTS%");
     const std::string document_name = document->name();
     dialog->initialFilename(document_name.empty() ? "Untitled.nbs" : document_name);
-    if (dialog->showSave() != adsk::core::DialogOK || dialog->filename().empty())
+    if (dialog->showSave() != adsk::core::DialogOK || dialog->filename().empty()) {
         return;
+    }
 
     std::optional<std::string> missing_textures;
     CommandProgress progress(context.user_interface, export_command_name, document);
@@ -162,19 +172,22 @@ void export_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
             set_unit_factors(context, document);
             emit_import_options(context);
             std::optional<SceneDefinitions> definitions;
-            if (options.define_repeated_parts_once)
+            if (options.define_repeated_parts_once) {
                 definitions.emplace(*context.object_layer, document);
+            }
             std::shared_ptr<qor::QorGroup> tree;
             {
                 DefinitionsInUse in_use(context, definitions ? &*definitions : nullptr);
                 tree = context.build_scene(document);
             }
-            if (definitions)
+            if (definitions) {
                 definitions->define_shared_materials();
+            }
             progress.begin_output("Writing", geometry_bytes(*tree));
             context.object_layer->emit(*tree);
-            if (options.check_texture_files)
+            if (options.check_texture_files) {
                 texture_list = texture_paths(*tree);
+            }
         }
         progress.finish("Saving the file");
         // Closing explicitly reports a file that could not be written in full; the destructor
@@ -183,7 +196,8 @@ void export_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
         missing_textures = missing_textures_text(texture_list);
     });
     progress.hide();
-    if (missing_textures)
+    if (missing_textures) {
         context.user_interface->messageBox(*missing_textures, export_command_name,
                                            adsk::core::OKButtonType, adsk::core::WarningIconType);
+    }
 }

@@ -28,12 +28,14 @@ Ptr<CommandInputs> inputs_of(const Ptr<Command>& command) {
 
 void add_export_options(const Ptr<Command>& command) {
     Ptr<CommandInputs> inputs = inputs_of(command);
-    if (!inputs)
+    if (!inputs) {
         return;
+    }
     const UserSettings settings;
-    for (const ExportOptionBox& box : option_boxes)
+    for (const ExportOptionBox& box : option_boxes) {
         inputs->addBoolValueInput(box.setting.name, box.label, true, "",
                                   settings.value(box.setting));
+    }
 }
 
 ExportOptions chosen_export_options(const Ptr<Command>& command) {
@@ -44,13 +46,15 @@ ExportOptions chosen_export_options(const Ptr<Command>& command) {
     for (const ExportOptionBox& box : option_boxes) {
         bool value = settings.value(box.setting);
         if (Ptr<BoolValueCommandInput> input =
-                inputs ? inputs->itemById(box.setting.name) : nullptr)
+                inputs ? inputs->itemById(box.setting.name) : nullptr) {
             value = input->value();
+        }
         changed = changed || value != settings.value(box.setting);
         settings.set_value(box.setting, value);
         options.*box.option = value;
     }
-    if (changed)
+    if (changed) {
         settings.save();
+    }
     return options;
 }

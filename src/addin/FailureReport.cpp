@@ -12,8 +12,9 @@ using namespace adsk::core;
 
 std::string reason_of(const std::exception& error) {
     // The host's missing-object error is a plain std::exception whose text the runtime makes up.
-    if (typeid(error) == typeid(std::exception))
+    if (typeid(error) == typeid(std::exception)) {
         return "The host did not give an object the command needs.";
+    }
     return error.what();
 }
 
@@ -26,11 +27,14 @@ void show_failure(const std::string& text) noexcept {
     try {
         note_failure(text);
         Ptr<UserInterface> user_interface = FusionExporter::held_user_interface;
-        if (!user_interface)
-            if (Ptr<Application> application = Application::get())
+        if (!user_interface) {
+            if (Ptr<Application> application = Application::get()) {
                 user_interface = application->userInterface();
-        if (user_interface)
+            }
+        }
+        if (user_interface) {
             user_interface->messageBox(text, "", OKButtonType, NoIconIconType);
+        }
     } catch (...) {
         // Nowhere left to report to; the host must still get its thread back.
     }

@@ -49,10 +49,12 @@ LiveUpdate::~LiveUpdate() {
 }
 
 bool LiveUpdate::switch_on(const Ptr<Application>& application, const Options& options) {
-    if (is_on())
+    if (is_on()) {
         return true;
-    if (!application)
+    }
+    if (!application) {
         return false;
+    }
     application_ = application;
     user_interface_ = application->userInterface();
     bool registered = false;
@@ -82,12 +84,15 @@ bool LiveUpdate::switch_on(const Ptr<Application>& application, const Options& o
 void LiveUpdate::switch_off() {
     // The thread first: once it has ended nothing can fire the event that goes next.
     timer_.reset();
-    if (command_terminated_)
+    if (command_terminated_) {
         command_terminated_->remove(&edit_handler_);
-    if (document_activated_)
+    }
+    if (document_activated_) {
         document_activated_->remove(&document_handler_);
-    if (camera_changed_)
+    }
+    if (camera_changed_) {
         camera_changed_->remove(&camera_handler_);
+    }
     if (update_due_) {
         update_due_->remove(&update_due_handler_);
         // An event fired before the thread ended and not yet handled is dropped with it.
@@ -103,17 +108,19 @@ void LiveUpdate::switch_off() {
 }
 
 void LiveUpdate::mark(bool view_only) noexcept {
-    if (!timer_)
+    if (!timer_) {
         return;
+    }
     try {
         marked_document_ = application_->activeDocument();
     } catch (...) {
         marked_document_ = nullptr;
     }
-    if (view_only)
+    if (view_only) {
         timer_->mark_camera();
-    else
+    } else {
         timer_->mark_edit();
+    }
 }
 
 bool LiveUpdate::host_is_idle() const {
@@ -121,8 +128,9 @@ bool LiveUpdate::host_is_idle() const {
 }
 
 bool LiveUpdate::update_due() {
-    if (!timer_)
+    if (!timer_) {
         return true;
+    }
     if (!host_is_idle()) {
         // Tried again once the user has left the host alone for another quiet interval.
         timer_->mark_edit();
@@ -130,8 +138,9 @@ bool LiveUpdate::update_due() {
     }
     Ptr<Document> document = application_->activeDocument();
     // Another document became the active one since the mark; its activation marked it anew.
-    if (!document || document != marked_document_)
+    if (!document || document != marked_document_) {
         return true;
+    }
     // A click the host delivers while the transfer lets it process events does nothing.
     const RunningCommand running;
     return render_scene(FusionExporter::instance(), document, services_, live_update_failure_text);
@@ -139,15 +148,17 @@ bool LiveUpdate::update_due() {
 
 void LiveUpdate::switch_off_after_failure() {
     switch_off();
-    if (switched_off_by_failure)
+    if (switched_off_by_failure) {
         switched_off_by_failure();
+    }
 }
 
 void LiveUpdate::command_terminated(const Ptr<ApplicationCommandEventArgs>& args) {
     try {
         // The add-in's own commands change nothing in the design.
-        if (args && is_own_command_(args->commandId()))
+        if (args && is_own_command_(args->commandId())) {
             return;
+        }
     } catch (...) {
     }
     mark(false);
@@ -165,6 +176,7 @@ void LiveUpdate::update_event(const Ptr<CustomEventArgs>& /*args*/) {
     bool failure_shown = false;
     const bool finished =
         reporting_failures(live_update_failure_text, [&] { failure_shown = !update_due(); });
-    if (!finished || failure_shown)
+    if (!finished || failure_shown) {
         switch_off_after_failure();
+    }
 }

@@ -34,12 +34,14 @@ void QuietTimer::mark_camera() {
 
 std::optional<QuietTimer::Clock::time_point> QuietTimer::due() const {
     std::optional<Clock::time_point> due;
-    if (last_edit_)
+    if (last_edit_) {
         due = *last_edit_ + intervals_.quiet;
+    }
     if (last_camera_) {
         Clock::time_point camera = *last_camera_ + intervals_.quiet;
-        if (last_fire_)
+        if (last_fire_) {
             camera = std::max(camera, *last_fire_ + intervals_.camera_spacing);
+        }
         due = due ? std::min(*due, camera) : camera;
     }
     return due;

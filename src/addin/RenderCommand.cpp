@@ -56,8 +56,9 @@ void show_link_failure(FusionExporter& context, CommandProgress& progress,
                        const qor::RepeatLinkFactory& factory, FailureText failure_text) {
     progress.hide();
     std::string text = failure_text(factory.error_message());
-    if (!factory.error_detail().empty())
+    if (!factory.error_detail().empty()) {
         text += "\n" + factory.error_detail();
+    }
     note_failure(text);
     context.user_interface->messageBox(text, "", adsk::core::OKButtonType,
                                        adsk::core::NoIconIconType);
@@ -70,8 +71,9 @@ public:
     TransferInDoubt(FusionExporter& context, FusionExporter::ModelSetTarget target)
         : context_(context), target_(std::move(target)) {}
     ~TransferInDoubt() {
-        if (!confirmed_)
+        if (!confirmed_) {
             context_.forget_transfer(target_);
+        }
     }
     TransferInDoubt(const TransferInDoubt&) = delete;
     TransferInDoubt& operator=(const TransferInDoubt&) = delete;
@@ -130,8 +132,9 @@ bool render_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
         // The layer made before the second, successful attempt has no scene API; a fresh one
         // binds to the connection and sends the banner and version first, as on a first-time
         // connection.
-        if (!layer_is_bound)
+        if (!layer_is_bound) {
             context.object_layer = std::make_unique<qor::qorSceneapi_oo>(factory);
+        }
 
         const FusionExporter::ModelSetTarget target{factory.chosen_process_id(), model_set};
         TransferInDoubt transfer(context, target);

@@ -12,8 +12,9 @@ RunningCommand::RunningCommand() : started_(!running) {
 }
 
 RunningCommand::~RunningCommand() {
-    if (started_)
+    if (started_) {
         running = false;
+    }
 }
 
 bool RunningCommand::any() {

@@ -26,11 +26,14 @@ std::string shown(const std::wstring& file) {
 }
 
 bool is_setting_name(const std::string& name) {
-    if (name.empty())
+    if (name.empty()) {
         return false;
-    for (char c : name)
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+    }
+    for (char c : name) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -40,16 +43,20 @@ std::optional<std::map<std::string, bool>> parse(const std::string& text) {
     std::map<std::string, bool> values;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r')
+        if (!line.empty() && line.back() == '\r') {
             line.pop_back();
-        if (line.empty() || line[0] == '#')
+        }
+        if (line.empty() || line[0] == '#') {
             continue;
+        }
         const size_t equals = line.find('=');
-        if (equals == std::string::npos || !is_setting_name(line.substr(0, equals)))
+        if (equals == std::string::npos || !is_setting_name(line.substr(0, equals))) {
             return std::nullopt;
+        }
         const std::string value = line.substr(equals + 1);
-        if (value != "on" && value != "off")
+        if (value != "on" && value != "off") {
             return std::nullopt;
+        }
         values[line.substr(0, equals)] = value == "on";
     }
     return values;
@@ -59,14 +66,16 @@ std::optional<std::map<std::string, bool>> parse(const std::string& text) {
 
 std::wstring UserSettings::default_file() {
     const std::wstring folder = platform::user_settings_folder();
-    if (folder.empty())
+    if (folder.empty()) {
         return {};
+    }
     return platform::join_path(platform::join_path(folder, L"NimbrelFusion"), L"settings.txt");
 }
 
 UserSettings::UserSettings(std::wstring file) : file_(std::move(file)) {
-    if (file_.empty())
+    if (file_.empty()) {
         return;
+    }
     platform::Result<std::FILE*> opened = platform::open_file(file_, "rb");
     if (!opened) {
         if (opened.error_number() != ENOENT) {
@@ -82,8 +91,9 @@ UserSettings::UserSettings(std::wstring file) : file_(std::move(file)) {
     const bool read_failed = std::ferror(stream) != 0;
     std::fclose(stream);
     std::optional<std::map<std::string, bool>> values;
-    if (!read_failed && text.size() <= largest_file && text.find('\0') == std::string::npos)
+    if (!read_failed && text.size() <= largest_file && text.find('\0') == std::string::npos) {
         values = parse(text);
+    }
     if (!values) {
         SCENEAPI_LOG(LogLevel::Warning) << "settings file " << shown(file_)
                                         << " is damaged or cannot be read; using the initial "
@@ -108,8 +118,9 @@ bool UserSettings::save() const {
         return false;
     }
     std::string text = file_heading;
-    for (const auto& [name, value] : values_)
+    for (const auto& [name, value] : values_) {
         text += name + (value ? "=on\n" : "=off\n");
+    }
     const size_t separator = file_.find_last_of(L"\\/");
     bool saved =
         separator == std::wstring::npos || platform::make_directories(file_.substr(0, separator));
@@ -119,8 +130,9 @@ bool UserSettings::save() const {
         failure = opened.error_number();
         if (opened) {
             saved = std::fwrite(text.data(), 1, text.size(), *opened) == text.size();
-            if (!saved)
+            if (!saved) {
                 failure = errno;
+            }
             if (std::fclose(*opened) != 0 && saved) {
                 saved = false;
                 failure = errno;

@@ -5,8 +5,9 @@
 // An exception must not cross these into the host: the host is no C++ caller that expects one.
 extern "C" XI_EXPORT bool run(const char* /*context*/) {
     try {
-        if (start_addin())
+        if (start_addin()) {
             return true;
+        }
     } catch (...) {
     }
     // Whatever a failed start placed is taken out again, so that no half-made control remains.

@@ -12,8 +12,9 @@ using namespace adsk::core;
 namespace {
 
 template <class T> Ptr<T> required(Ptr<T> handle) {
-    if (!handle)
+    if (!handle) {
         throw std::exception();
+    }
     return handle;
 }
 
@@ -21,8 +22,9 @@ template <class T> Ptr<T> required(Ptr<T> handle) {
 
 void convert_active_camera(FusionExporter& context) {
     Ptr<Camera> camera = context.application->activeViewport()->camera();
-    if (camera->cameraType() == 0)
+    if (camera->cameraType() == 0) {
         return;
+    }
     Ptr<Point3D> eye = required(camera->eye());
     Ptr<Point3D> target = required(camera->target());
     Ptr<Vector3D> up = required(camera->upVector());
@@ -33,8 +35,9 @@ void convert_active_camera(FusionExporter& context) {
                        static_cast<float>(eye->z() * scale));
 
     Ptr<Vector3D> direction = required(target->asVector());
-    if (!direction->subtract(required(eye->asVector())) || !direction->normalize())
+    if (!direction->subtract(required(eye->asVector())) || !direction->normalize()) {
         return;
+    }
     node->set_direction(static_cast<float>(direction->x()), static_cast<float>(direction->y()),
                         static_cast<float>(direction->z()));
     node->set_up(static_cast<float>(up->x()), static_cast<float>(up->y()),

@@ -39,11 +39,13 @@ AppearanceMap faces_by_appearance(const Ptr<adsk::fusion::BRepBody>& body,
     for_each_face_appearance(body, body_appearance,
                              [&](Ptr<BRepFace> face, Ptr<Appearance> appearance) {
                                  std::optional<std::string> key;
-                                 if (appearance)
+                                 if (appearance) {
                                      key = appearance->id();
+                                 }
                                  FacesOfAppearance& entry = map[std::move(key)];
-                                 if (entry.faces.empty())
+                                 if (entry.faces.empty()) {
                                      entry.appearance = std::move(appearance);
+                                 }
                                  entry.faces.emplace_back(index++, std::move(face));
                              });
     return map;
@@ -53,13 +55,15 @@ Ptr<adsk::fusion::TriangleMesh> mesh_of(const Ptr<BRepFace>& face) {
     Ptr<adsk::fusion::MeshManager> meshes = face->meshManager();
     // The host keeps every display mesh it made, at several tolerances; one surface must be
     // written once.
-    if (Ptr<adsk::fusion::TriangleMesh> drawn = meshes->displayMeshes()->bestMesh())
+    if (Ptr<adsk::fusion::TriangleMesh> drawn = meshes->displayMeshes()->bestMesh()) {
         return drawn;
+    }
     // The host has not drawn this face yet. Normal quality is the level the host's own display
     // draws at by default, so the face matches its drawn neighbours.
     Ptr<adsk::fusion::TriangleMeshCalculator> calculator = meshes->createMeshCalculator();
-    if (!calculator)
+    if (!calculator) {
         return nullptr;
+    }
     // Should the quality be refused, the calculator's own tolerances still give a mesh.
     calculator->setQuality(adsk::fusion::NormalQualityTriangleMesh);
     return calculator->calculate();
@@ -92,8 +96,9 @@ std::shared_ptr<qor::QorGroup> convert_body(FusionExporter& context,
     const std::string name = body->name();
     auto group = std::make_shared<qor::QorGroup>(name);
     group->set_flags(group_flags::new_body);
-    if (!visible)
+    if (!visible) {
         return group;
+    }
 
     for (auto& [id, entry] : faces_by_appearance(body, body_appearance)) {
         std::shared_ptr<qor::QorGroup> appearance_group = group->create_group(name);
@@ -120,8 +125,9 @@ std::shared_ptr<qor::TriangleObject> convert_triangle_mesh(const FusionExporter&
     // The host hands out copies of its arrays; the node takes them over as they are.
     std::vector<float> coordinates = mesh->nodeCoordinatesAsFloat();
     const float scale = context.length_scale;
-    for (float& value : coordinates)
+    for (float& value : coordinates) {
         value *= scale;
+    }
     node->set_vertices(std::move(coordinates));
     node->set_normals(mesh->normalVectorsAsFloat());
     node->set_uvs(mesh->textureCoordinatesAsFloat());

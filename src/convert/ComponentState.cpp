@@ -28,33 +28,38 @@ void read_face_materials(const Ptr<adsk::fusion::BRepBody>& body,
             }
             // The conversion makes one material per id, from the first appearance met with it.
             auto [at, first] = index.try_emplace(appearance->id(), int32_t(state.materials.size()));
-            if (first)
+            if (first) {
                 state.materials.push_back(material_digest(appearance));
+            }
             state.face_materials.push_back(at->second);
         });
 }
 
 ComponentState::Point point_of(const Ptr<adsk::core::Point3D>& point) {
-    if (!point)
+    if (!point) {
         return std::nullopt;
+    }
     return std::array<double, 3>{point->x(), point->y(), point->z()};
 }
 
 ComponentState::Box box_of(const Ptr<adsk::core::BoundingBox3D>& box) {
-    if (!box)
+    if (!box) {
         return std::nullopt;
+    }
     ComponentState::Point min = point_of(box->minPoint());
     ComponentState::Point max = point_of(box->maxPoint());
-    if (!min || !max)
+    if (!min || !max) {
         return std::nullopt;
+    }
     return std::array<double, 6>{(*min)[0], (*min)[1], (*min)[2], (*max)[0], (*max)[1], (*max)[2]};
 }
 
 } // namespace
 
 std::string material_digest(const Ptr<Appearance>& appearance) {
-    if (!appearance)
+    if (!appearance) {
         return {};
+    }
     const FusionMaterial material(appearance);
     // Exact: the colour's bytes, and each text after its length, so no two materials meet.
     std::string digest = appearance->id();
@@ -86,8 +91,9 @@ ComponentState ComponentState::of(const Ptr<adsk::fusion::Component>& component,
     state.visible = visible;
 
     Ptr<adsk::fusion::Occurrences> occurrences = component->occurrences();
-    for (size_t i = 0; i < occurrences->count(); ++i)
+    for (size_t i = 0; i < occurrences->count(); ++i) {
         state.child_components.insert(occurrences->item(i)->component()->name());
+    }
     return state;
 }
 

@@ -35,8 +35,9 @@ struct VisitCount final : ComponentWalker {
 struct VisibleVisits final : ComponentWalker {
     void enter(const Ptr<adsk::fusion::Component>& component, const Ptr<adsk::fusion::Occurrence>&,
                bool visible) override {
-        if (visible)
+        if (visible) {
             ++per_component[{design, component->name()}];
+        }
     }
     void leave(const Ptr<adsk::fusion::Occurrence>&) override {}
     size_t design = 0;
@@ -55,8 +56,10 @@ std::set<PlacedComponent> components_placed_repeatedly(const Ptr<adsk::core::Doc
     VisibleVisits visible;
     walk_designs(document, visible);
     std::set<PlacedComponent> repeated;
-    for (const auto& [placed, visits] : visible.per_component)
-        if (visits > 1)
+    for (const auto& [placed, visits] : visible.per_component) {
+        if (visits > 1) {
             repeated.insert(placed);
+        }
+    }
     return repeated;
 }

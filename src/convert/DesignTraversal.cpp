@@ -25,11 +25,14 @@ namespace {
 std::array<double, 16> scene_transform(const Ptr<adsk::core::Matrix3D>& matrix,
                                        float length_scale) {
     std::array<double, 16> values;
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column)
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
             values[column * 4 + row] = matrix->getCell(row, column);
-    for (int k = 12; k < 15; ++k)
+        }
+    }
+    for (int k = 12; k < 15; ++k) {
         values[k] *= static_cast<double>(length_scale);
+    }
     return values;
 }
 
@@ -46,18 +49,20 @@ std::shared_ptr<qor::QorGroup> FusionExporter::build_scene(Ptr<adsk::core::Docum
     std::map<std::string, uint32_t> root_ordinals;
     const std::vector<Ptr<adsk::fusion::Design>> designs = designs_of(document);
     for (size_t i = 0; i < designs.size(); ++i) {
-        if (scene_definitions)
+        if (scene_definitions) {
             scene_definitions->enter_design(i);
+        }
         Ptr<adsk::fusion::Component> root = designs[i]->rootComponent();
         const uint32_t ordinal = root ? root_ordinals[root->name()]++ : 0;
         group->add_group(convert_component(std::move(root), nullptr, true, ordinal));
     }
     // Once per build, not per face: a body the host could not mesh has many faces.
-    for (const auto& [body, faces] : faces_without_mesh)
+    for (const auto& [body, faces] : faces_without_mesh) {
         SCENEAPI_LOG(logging::LogLevel::Warning)
             << "body \"" << body
             << "\": faces left out without a mesh (none drawn by the host, none calculated): "
             << faces;
+    }
     return group;
 }
 
@@ -117,23 +122,26 @@ PlacementStates::StatePtr SceneBuild::state_of(const Ptr<adsk::fusion::Component
                                                const Ptr<adsk::core::Appearance>& appearance,
                                                bool visible) {
     auto [known, first_visit] = states_.try_emplace({name, material_digest(appearance), visible});
-    if (first_visit)
+    if (first_visit) {
         known->second = std::make_shared<const ComponentState>(
             ComponentState::of(component, appearance, visible));
+    }
     return known->second;
 }
 
 bool SceneBuild::differ(const PlacementStates::StatePtr& a, const PlacementStates::StatePtr& b) {
     auto [known, first] = differences_.try_emplace({a.get(), b.get()}, false);
-    if (first)
+    if (first) {
         known->second = a->differs_from(*b);
+    }
     return known->second;
 }
 
 void SceneBuild::enter(const Ptr<adsk::fusion::Component>& component,
                        const Ptr<adsk::fusion::Occurrence>& occurrence, bool visible) {
-    if (context_.build_progress)
+    if (context_.build_progress) {
         context_.build_progress->component_visit();
+    }
     // A hidden occurrence's component is read for its name and state alone.
     Ptr<adsk::fusion::Component> placed = component ? component : occurrence->component();
     Ptr<adsk::core::Appearance> appearance =
@@ -146,9 +154,10 @@ void SceneBuild::enter(const Ptr<adsk::fusion::Component>& component,
     PlacementStates::StatePtr state = state_of(placed, name, appearance, visible);
 
     std::optional<PlacementStates::Place> sent_place;
-    if (!parent || parent->sent_place)
+    if (!parent || parent->sent_place) {
         sent_place = context_.sent_states.find(parent ? *parent->sent_place : PlacementStates::top,
                                                name, ordinal);
+    }
     const bool same_at_place =
         sent_place && !differ(context_.sent_states.state_pointer(*sent_place), state);
     const PlacementStates::Place current_place = context_.current_states.add(
@@ -187,15 +196,18 @@ void SceneBuild::finish(Visit& visit) {
                            !differ(by_name->second, visit.state);
     visit.group->set_flags(unchanged ? group_flags::unchanged_component
                                      : group_flags::changed_component);
-    if (unchanged)
+    if (unchanged) {
         return;
+    }
     current_states.bodies_by_name.insert_or_assign(name, visit.state);
-    if (!visit.state->visible)
+    if (!visit.state->visible) {
         return;
+    }
     if (context_.scene_definitions) {
-        for (auto& body_group : context_.scene_definitions->body_groups(context_, visit.component,
-                                                                        visit.inherited_appearance))
+        for (auto& body_group : context_.scene_definitions->body_groups(
+                 context_, visit.component, visit.inherited_appearance)) {
             visit.group->add_group(std::move(body_group));
+        }
         return;
     }
     Ptr<adsk::fusion::BRepBodies> bodies = visit.component->bRepBodies();

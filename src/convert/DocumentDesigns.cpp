@@ -11,8 +11,9 @@ std::vector<Ptr<adsk::fusion::Design>> designs_of(const Ptr<adsk::core::Document
     for (size_t i = 0; i < products->count(); ++i) {
         Ptr<adsk::core::Product> product = products->item(i);
         // The host's own way to ask for one class and not those derived from it.
-        if (product && std::strcmp(product->objectType(), adsk::fusion::Design::classType()) == 0)
+        if (product && std::strcmp(product->objectType(), adsk::fusion::Design::classType()) == 0) {
             designs.push_back(product);
+        }
     }
     return designs;
 }

@@ -19,9 +19,11 @@ inline bool is_assigned_to_itself(adsk::core::AppearanceSourceTypes source,
 inline adsk::core::Ptr<adsk::core::Appearance>
 body_level_appearance(const adsk::core::Ptr<adsk::fusion::BRepBody>& body,
                       adsk::core::Ptr<adsk::core::Appearance> inherited) {
-    if (is_assigned_to_itself(body->appearanceSourceType(), adsk::core::BodyAppearanceSource))
-        if (adsk::core::Ptr<adsk::core::Appearance> own = body->appearance())
+    if (is_assigned_to_itself(body->appearanceSourceType(), adsk::core::BodyAppearanceSource)) {
+        if (adsk::core::Ptr<adsk::core::Appearance> own = body->appearance()) {
             return own;
+        }
+    }
     return inherited;
 }
 
@@ -38,9 +40,11 @@ void for_each_face_appearance(const adsk::core::Ptr<adsk::fusion::BRepBody>& bod
         adsk::core::Ptr<adsk::fusion::BRepFace> face = faces->item(i);
         adsk::core::Ptr<adsk::core::Appearance> appearance = body_appearance;
         if (!appearance ||
-            is_assigned_to_itself(face->appearanceSourceType(), adsk::core::FaceAppearanceSource))
-            if (adsk::core::Ptr<adsk::core::Appearance> current = face->appearance())
+            is_assigned_to_itself(face->appearanceSourceType(), adsk::core::FaceAppearanceSource)) {
+            if (adsk::core::Ptr<adsk::core::Appearance> current = face->appearance()) {
                 appearance = std::move(current);
+            }
+        }
         visit(std::move(face), std::move(appearance));
     }
 }

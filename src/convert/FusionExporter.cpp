@@ -31,8 +31,9 @@ FusionExporter::~FusionExporter() {
 
 FusionExporter& FusionExporter::instance() {
     std::unique_ptr<FusionExporter>& context = process_context();
-    if (!context)
+    if (!context) {
         context = std::make_unique<FusionExporter>(held_user_interface, held_application);
+    }
     return *context;
 }
 
@@ -51,8 +52,9 @@ void FusionExporter::prepare_transfer(const ModelSetTarget& target, bool rendere
     }
     // Bodies scaled for another unit or turned for another up axis are all wrong now.
     if (auto confirmed = confirmed_states.find(target);
-        confirmed != confirmed_states.end() && confirmed->second.settings == settings)
+        confirmed != confirmed_states.end() && confirmed->second.settings == settings) {
         sent_states = confirmed->second.states;
+    }
 }
 
 void FusionExporter::confirm_transfer(const ModelSetTarget& target,

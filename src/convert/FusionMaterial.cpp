@@ -41,8 +41,9 @@ FusionMaterial::~FusionMaterial() = default;
 void FusionMaterial::read_colour_property(const std::string& id,
                                           const Ptr<adsk::core::Property>& property) {
     Ptr<adsk::core::ColorProperty> colour = property;
-    if (!colour)
+    if (!colour) {
         return;
+    }
 
     // Every colour property counts here, whatever its id: the last image file met wins.
     if (Ptr<adsk::core::AppearanceTexture> texture = colour->connectedTexture()) {
@@ -50,8 +51,9 @@ void FusionMaterial::read_colour_property(const std::string& id,
         for (size_t i = 0; i < parameters->count(); ++i) {
             Ptr<adsk::core::Property> parameter = parameters->item(static_cast<int>(i));
             if (std::strcmp(parameter->objectType(), adsk::core::FilenameProperty::classType()) !=
-                0)
+                0) {
                 continue;
+            }
             Ptr<adsk::core::FilenameProperty> file = parameter;
             texture_path_ = file->value();
         }
@@ -60,9 +62,10 @@ void FusionMaterial::read_colour_property(const std::string& id,
     if (Ptr<adsk::core::Color> value = colour->value()) {
         short red = 255, green = 255, blue = 255, opacity = 255;
         value->getColor(red, green, blue, opacity);
-        if (is_diffuse_colour_id(id))
+        if (is_diffuse_colour_id(id)) {
             diffuse_colour_ = {static_cast<float>(red) / 255.0f, static_cast<float>(green) / 255.0f,
                                static_cast<float>(blue) / 255.0f};
+        }
     }
 }
 
@@ -79,8 +82,9 @@ void FusionMaterial::write_shader(qor::qorSceneapi_oo& layer) {
     }
     int diffuse_shader = layer.begin_shader("qor_diffuse");
     api->attribute("diffuse", code::float3, diffuse_colour_.data());
-    if (!texture_path_.empty())
+    if (!texture_path_.empty()) {
         api->link_shader_id("diffuse", texture_shader);
+    }
     layer.end_shader();
     api->assign_shader_id(qor::shader_role::surface, diffuse_shader);
 }

@@ -6,8 +6,9 @@
 std::optional<PlacementStates::Place> PlacementStates::find(Place parent, std::string_view name,
                                                             uint32_t ordinal) const {
     auto found = index_.find(std::make_tuple(parent, name, ordinal));
-    if (found == index_.end())
+    if (found == index_.end()) {
         return std::nullopt;
+    }
     return found->second;
 }
 
@@ -23,8 +24,9 @@ const ComponentState* PlacementStates::find_path(const std::vector<Step>& path) 
     Place place = top;
     for (const Step& step : path) {
         std::optional<Place> child = find(place, step.name, step.ordinal);
-        if (!child)
+        if (!child) {
             return nullptr;
+        }
         place = *child;
     }
     return place == top ? nullptr : &state(place);

@@ -21,8 +21,9 @@ public:
 
     std::shared_ptr<qor::Material> material_of(Ptr<Appearance> appearance) override {
         AppearanceKey key;
-        if (appearance)
+        if (appearance) {
             key = appearance->id();
+        }
         auto [found, made] = definitions_.materials_.try_emplace(std::move(key));
         if (made) {
             found->second = std::make_shared<FusionMaterial>(std::move(appearance));
@@ -58,8 +59,9 @@ public:
             found = definitions_.definitions_.emplace(key, std::move(mesh)).first;
         }
         const std::shared_ptr<qor::TriangleObject>& mesh = found->second;
-        if (!mesh)
+        if (!mesh) {
             return nullptr;
+        }
         auto placed = std::make_shared<qor::TriangleObject>("");
         if (mesh->is_defined()) {
             placed->mark_defined(mesh->id());
@@ -97,12 +99,14 @@ SceneDefinitions::body_groups(FusionExporter& context,
     std::vector<std::shared_ptr<qor::QorGroup>>* known = nullptr;
     if (repeated) {
         AppearanceKey inherited;
-        if (inherited_appearance)
+        if (inherited_appearance) {
             inherited = inherited_appearance->id();
+        }
         known = &visits_[{placed.first, placed.second, std::move(inherited)}];
         if (!known->empty()) {
-            for (const auto& group : *known)
+            for (const auto& group : *known) {
                 count_material_uses(*group);
+            }
             return *known;
         }
     }
@@ -122,22 +126,29 @@ SceneDefinitions::body_groups(FusionExporter& context,
         count_material_uses(*group);
         groups.push_back(std::move(group));
     }
-    if (known)
+    if (known) {
         *known = groups;
+    }
     return groups;
 }
 
 void SceneDefinitions::count_material_uses(const qor::QorGroup& body_group) {
-    for (const auto& appearance_group : body_group.groups())
-        if (auto* group = dynamic_cast<const qor::QorGroup*>(appearance_group.get()))
-            for (const auto& node : group->nodes())
-                if (auto* geometry = dynamic_cast<qor::LightGeometry*>(node.get()))
+    for (const auto& appearance_group : body_group.groups()) {
+        if (auto* group = dynamic_cast<const qor::QorGroup*>(appearance_group.get())) {
+            for (const auto& node : group->nodes()) {
+                if (auto* geometry = dynamic_cast<qor::LightGeometry*>(node.get())) {
                     ++material_uses_[geometry->material().get()];
+                }
+            }
+        }
+    }
 }
 
 void SceneDefinitions::define_shared_materials() {
     std::set<std::string> defined_names;
-    for (const auto& material : material_order_)
-        if (material_uses_[material.get()] > 1 && defined_names.insert(material->name()).second)
+    for (const auto& material : material_order_) {
+        if (material_uses_[material.get()] > 1 && defined_names.insert(material->name()).second) {
             material->define(layer_);
+        }
+    }
 }

@@ -15,9 +15,11 @@ const char* level_name(LogLevel level) {
 
 const char* source_file_name(const char* path) {
     const char* name = path;
-    for (const char* c = path; *c; ++c)
-        if (*c == '/' || *c == '\\')
+    for (const char* c = path; *c; ++c) {
+        if (*c == '/' || *c == '\\') {
             name = c + 1;
+        }
+    }
     return name;
 }
 
@@ -30,8 +32,9 @@ std::string format_time_stamp(const std::string& time_of_day, uint32_t first_tic
 
 std::string NowTime() {
     auto time_of_day = platform::local_time_of_day();
-    if (!time_of_day)
+    if (!time_of_day) {
         return "Error in NowTime()";
+    }
     static const uint32_t first_tick = platform::tick_count_ms();
     return format_time_stamp(*time_of_day, first_tick, platform::tick_count_ms());
 }

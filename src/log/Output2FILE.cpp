@@ -27,11 +27,13 @@ void Output2FILE::find_folder_with(FolderFinder finder) {
 }
 
 std::FILE* Output2FILE::logFile() {
-    if (stream_ || refused_)
+    if (stream_ || refused_) {
         return stream_;
+    }
     std::wstring folder = find_folder_ ? find_folder_() : std::wstring();
-    if (folder.empty())
+    if (folder.empty()) {
         return nullptr;
+    }
     std::wstring path = platform::join_path(folder, L"sceneapi.log");
     platform::Result<std::FILE*> opened =
         platform::open_appending_unlinked(path, truncate_at_bytes);
@@ -53,8 +55,9 @@ std::FILE* Output2FILE::logFile() {
 }
 
 void Output2FILE::close() {
-    if (stream_)
+    if (stream_) {
         std::fclose(stream_);
+    }
     stream_ = nullptr;
     refused_ = false;
 }

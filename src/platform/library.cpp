@@ -11,8 +11,9 @@ namespace platform {
 Result<Library> Library::load(const std::wstring& path) {
     // A bare name would be searched for along the library path, a relative one in the current
     // folder.
-    if (!is_absolute_path(path))
+    if (!is_absolute_path(path)) {
         return Failure{utf16_to_utf8(path) + ": not an absolute path"};
+    }
     return load_absolute(path);
 }
 

@@ -14,8 +14,9 @@ Socket& Socket::operator=(Socket&& other) noexcept {
 }
 
 Socket Socket::accept(int timeout_ms) const {
-    if (!*this || !wait_readable(timeout_ms))
+    if (!*this || !wait_readable(timeout_ms)) {
         return {};
+    }
     return accept_ready();
 }
 
@@ -23,8 +24,9 @@ bool Socket::send_all(const void* data, size_t size) {
     const char* bytes = static_cast<const char*>(data);
     while (size > 0 && *this) {
         const long sent = send_some(bytes, size);
-        if (sent <= 0)
+        if (sent <= 0) {
             return false;
+        }
         bytes += sent;
         size -= size_t(sent);
     }
@@ -32,8 +34,9 @@ bool Socket::send_all(const void* data, size_t size) {
 }
 
 long Socket::receive(void* buffer, size_t size, int timeout_ms) {
-    if (!*this || !wait_readable(timeout_ms))
+    if (!*this || !wait_readable(timeout_ms)) {
         return -1;
+    }
     return receive_some(buffer, size);
 }
 

@@ -90,8 +90,9 @@ bool is_surrogate(char32_t unit) {
 std::wstring utf8_to_utf16(std::string_view text) {
     std::wstring out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size();)
+    for (size_t i = 0; i < text.size();) {
         encode_utf16(decode_utf8(text, i), out);
+    }
     return out;
 }
 
@@ -102,8 +103,9 @@ std::optional<std::wstring> utf8_to_utf16_exact(std::string_view text) {
         const size_t start = i;
         const char32_t code = decode_utf8(text, i);
         // A replacement character that the text spells out itself takes its three bytes.
-        if (code == replacement && text.substr(start, i - start) != "\xEF\xBF\xBD")
+        if (code == replacement && text.substr(start, i - start) != "\xEF\xBF\xBD") {
             return std::nullopt;
+        }
         encode_utf16(code, out);
     }
     return out;
@@ -123,8 +125,9 @@ bool utf16_to_utf8(std::wstring_view text, std::string& out, bool exact) {
                 0x10000 + ((code - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
             ++i;
         } else if (is_surrogate(code) || code > 0x10FFFF) {
-            if (exact)
+            if (exact) {
                 return false;
+            }
             code = replacement;
         }
         encode_utf8(code, out);
@@ -136,8 +139,9 @@ bool utf16_to_utf8(std::wstring_view text, std::string& out, bool exact) {
 
 std::optional<std::string> utf16_to_utf8_exact(std::wstring_view text) {
     std::string out;
-    if (!utf16_to_utf8(text, out, true))
+    if (!utf16_to_utf8(text, out, true)) {
         return std::nullopt;
+    }
     return out;
 }
 

@@ -19,10 +19,13 @@ QorGroup::~QorGroup() {
         std::shared_ptr<LightNode> node = std::move(pending.back());
         pending.pop_back();
         // Only a group that dies here hands its children over; a shared one keeps them.
-        if (node.use_count() == 1)
-            if (auto* group = dynamic_cast<QorGroup*>(node.get()))
-                for (auto& child : group->groups_)
+        if (node.use_count() == 1) {
+            if (auto* group = dynamic_cast<QorGroup*>(node.get())) {
+                for (auto& child : group->groups_) {
                     pending.push_back(std::move(child));
+                }
+            }
+        }
     }
 }
 
@@ -54,10 +57,11 @@ void QorGroup::emit(qorSceneapi_oo& layer) {
             continue;
         }
         LightNode& child = *top.group->groups_[top.next_group++];
-        if (auto* group = dynamic_cast<QorGroup*>(&child))
+        if (auto* group = dynamic_cast<QorGroup*>(&child)) {
             begin(*group);
-        else
+        } else {
             child.emit(layer);
+        }
     }
 }
 
@@ -101,12 +105,16 @@ uint64_t geometry_bytes(const QorGroup& root) {
     while (!pending.empty()) {
         const QorGroup* group = pending.back();
         pending.pop_back();
-        for (const auto& node : group->nodes())
-            if (auto* geometry = dynamic_cast<LightGeometry*>(node.get()))
+        for (const auto& node : group->nodes()) {
+            if (auto* geometry = dynamic_cast<LightGeometry*>(node.get())) {
                 bytes += geometry->data_size();
-        for (const auto& child : group->groups())
-            if (auto* child_group = dynamic_cast<const QorGroup*>(child.get()))
+            }
+        }
+        for (const auto& child : group->groups()) {
+            if (auto* child_group = dynamic_cast<const QorGroup*>(child.get())) {
                 pending.push_back(child_group);
+            }
+        }
     }
     return bytes;
 }

@@ -39,17 +39,20 @@ bool all_digits(std::wstring_view text) {
 
 /// The process that made a temporary file of this name; nullopt for any other name.
 std::optional<int64_t> temporary_file_owner(std::wstring_view name) {
-    if (!name.starts_with(temporary_prefix) || !name.ends_with(temporary_suffix))
+    if (!name.starts_with(temporary_prefix) || !name.ends_with(temporary_suffix)) {
         return std::nullopt;
+    }
     name = name.substr(temporary_prefix.size(),
                        name.size() - temporary_prefix.size() - temporary_suffix.size());
     const size_t dash = name.find(L'-');
     if (dash == std::wstring_view::npos || !all_digits(name.substr(0, dash)) ||
-        !all_digits(name.substr(dash + 1)))
+        !all_digits(name.substr(dash + 1))) {
         return std::nullopt;
+    }
     int64_t process_id = 0;
-    for (wchar_t digit : name.substr(0, dash))
+    for (wchar_t digit : name.substr(0, dash)) {
         process_id = process_id * 10 + (digit - L'0');
+    }
     return process_id;
 }
 
@@ -58,8 +61,9 @@ void remove_stale_temporary_files(const std::wstring& folder) {
     const int64_t own = platform::current_process_id();
     for (const std::wstring& name : platform::folder_entries(folder.empty() ? L"." : folder)) {
         const auto owner = temporary_file_owner(name);
-        if (owner && *owner != own && !platform::process_exists(*owner))
+        if (owner && *owner != own && !platform::process_exists(*owner)) {
             platform::remove_file(folder + name);
+        }
     }
 }
 
@@ -70,8 +74,9 @@ platform::Status may_write(const std::wstring& path) {
         std::fclose(*existing);
         return {};
     }
-    if (existing.error_number() == ENOENT)
+    if (existing.error_number() == ENOENT) {
         return {};
+    }
     return platform::errno_failure(existing.error_number());
 }
 
@@ -111,16 +116,20 @@ platform::Status LightFileFactory::open_destination(const std::wstring& path) {
     case platform::FileKind::missing:
         break;
     }
-    if (const platform::Status writable = may_write(destination_); !writable)
+    if (const platform::Status writable = may_write(destination_); !writable) {
         return writable;
+    }
     remove_stale_temporary_files(destination_.substr(0, platform::file_name_start(destination_)));
     const platform::Status temporary = open_temporary();
-    if (temporary || target.kind == platform::FileKind::missing)
+    if (temporary || target.kind == platform::FileKind::missing) {
         return temporary;
+    }
     // A folder that takes no new files may still let the file itself be written, as it was before
     // scenes were replaced whole.
-    if (const platform::Status in_place = take(platform::open_file(destination_, "wb+")); !in_place)
+    if (const platform::Status in_place = take(platform::open_file(destination_, "wb+"));
+        !in_place) {
         return in_place;
+    }
     SCENEAPI_LOG(logging::LogLevel::Warning)
         << "writing " << platform::utf16_to_utf8(destination_)
         << " in place: no new file can be made beside it (" << temporary.reason()
@@ -134,8 +143,9 @@ platform::Status LightFileFactory::open_temporary() {
     for (int attempt = 1;; ++attempt) {
         temporary_ = folder + temporary_name(process_id, attempt - 1);
         const platform::Status created = take(platform::create_file_like(temporary_, destination_));
-        if (created)
+        if (created) {
             return created;
+        }
         if (created.error_number() != EEXIST || attempt == temporary_name_attempts) {
             temporary_.clear();
             return created;
@@ -144,8 +154,9 @@ platform::Status LightFileFactory::open_temporary() {
 }
 
 platform::Status LightFileFactory::take(platform::Result<std::FILE*> opened) {
-    if (!opened)
+    if (!opened) {
         return opened.failure();
+    }
     file_ = *opened;
     return {};
 }
@@ -159,8 +170,9 @@ qorScene_api* LightFileFactory::api() {
 }
 
 void LightFileFactory::write_header(qorSceneapi_oo&) {
-    for (const char* line : scene_file_stamps::header_lines)
+    for (const char* line : scene_file_stamps::header_lines) {
         writer_->raw_text(line);
+    }
 }
 
 void LightFileFactory::close() {
@@ -187,16 +199,19 @@ platform::Status LightFileFactory::release(bool keep) {
     // A write that failed earlier (disk full, I/O error) must not pass for a written file, even
     // when its bytes never reach the close.
     int error = write_error != 0 ? write_error : std::ferror(file) != 0 ? EIO : 0;
-    if (std::fclose(file) != 0 && error == 0)
+    if (std::fclose(file) != 0 && error == 0) {
         error = errno;
+    }
     if (!temporary_.empty()) {
         if (keep && error == 0) {
             if (const platform::Status replaced = platform::replace_file(temporary_, destination_);
-                !replaced)
+                !replaced) {
                 error = replaced.error_number();
+            }
         }
-        if (!keep || error != 0)
+        if (!keep || error != 0) {
             platform::remove_file(temporary_);
+        }
         temporary_.clear();
     }
     if (error == 0 || !keep) {

@@ -142,8 +142,9 @@ void qorSceneapi_oo::pass_array(const std::string& name, int type, const std::ve
                                 size_t per_element) {
     const array_value array = array_of(values, per_element);
     api_->attribute(name.c_str(), type, &array);
-    if (output_progress_)
+    if (output_progress_) {
         output_progress_->array_passed(values.size() * sizeof(T));
+    }
 }
 
 void qorSceneapi_oo::report_error(const std::string& message) {

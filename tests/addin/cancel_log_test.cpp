@@ -58,8 +58,9 @@ TEST(CommandLog, FacesLeftOutWithoutAMeshAreNamedOncePerBodyAndExport) {
     auto document = application->add_document("Shell");
     auto shell = document->add_design(adsk::fusion::MillimeterDistanceUnits, "Shell")
                      ->root_->add_body("Shell");
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         shell->add_face();
+    }
     FusionExporter context{application->user_interface_, application.application};
     application->user_interface_->file_dialog_answers.push_back(
         (scratch.path() / "shell.nbs").string());

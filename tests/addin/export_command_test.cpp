@@ -109,32 +109,37 @@ std::string describe(const ComponentState& state) {
     out << state.visible << " " << state.area << " " << state.volume;
     for (const ComponentState::Body& body : state.bodies) {
         out << " " << body.name << "=" << body.visible;
-        for (int32_t material : body.face_materials)
+        for (int32_t material : body.face_materials) {
             out << " " << (material < 0 ? "-" : body.materials[size_t(material)]);
+        }
     }
-    for (const std::string& child : state.child_components)
+    for (const std::string& child : state.child_components) {
         out << " >" << child;
+    }
     return out.str();
 }
 
 /// Every field of every state, one placement a line, then the states by name.
 std::string describe(const FusionExporter::ComponentStates& states) {
     std::ostringstream out;
-    for (const auto& [key, place] : states.places())
+    for (const auto& [key, place] : states.places()) {
         out << std::get<0>(key) << "/" << std::get<1>(key) << "#" << std::get<2>(key) << "="
             << place << ": " << describe(states.state(place)) << "\n";
-    for (const auto& [name, state] : states.bodies_by_name)
+    }
+    for (const auto& [name, state] : states.bodies_by_name) {
         out << name << ": " << describe(*state) << "\n";
+    }
     return out.str();
 }
 
 std::string describe(
     const std::map<FusionExporter::ModelSetTarget, FusionExporter::ConfirmedTransfer>& confirmed) {
     std::string out;
-    for (const auto& [target, transfer] : confirmed)
+    for (const auto& [target, transfer] : confirmed) {
         out += std::to_string(target.renderer_process_id) + " " + target.model_set + " " +
                std::to_string(transfer.settings.unit_scale) + " " +
                std::to_string(transfer.settings.up_axis) + ":\n" + describe(transfer.states);
+    }
     return out;
 }
 

@@ -52,8 +52,9 @@ protected:
     /// The check boxes of the last dialog, each with its label and the value the user left.
     std::vector<std::pair<std::string, bool>> check_boxes() {
         std::vector<std::pair<std::string, bool>> boxes;
-        for (const auto& input : ui().commands.back()->inputs_->items)
+        for (const auto& input : ui().commands.back()->inputs_->items) {
             boxes.emplace_back(input->name_, input->value_);
+        }
         return boxes;
     }
 

@@ -33,8 +33,9 @@ using adsk::sim::SimDesign;
 
 size_t count_of(const std::string& text, const std::string& what) {
     size_t count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
         ++count;
+    }
     return count;
 }
 
@@ -65,15 +66,17 @@ void write_old_scene(const fs::path& path) {
 
 std::set<std::string> names_in(const fs::path& folder) {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
+    for (const auto& entry : fs::directory_iterator(folder)) {
         names.insert(entry.path().filename().string());
+    }
     return names;
 }
 
 void add_triangles(const Ptr<SimDesign>& design, int faces) {
     auto body = design->root_->add_body("Block");
-    for (int k = 0; k < faces; ++k)
+    for (int k = 0; k < faces; ++k) {
         nimbrel_test::add_unit_triangle(body->add_face());
+    }
 }
 
 } // namespace
@@ -103,7 +106,7 @@ TEST_F(ExportFaults, FailedExportKeepsTheOldFileAndLeavesNoTemporaryFile) {
          EFBIG},
     };
     std::string skipped;
-    for (const bool through_link : {false, true})
+    for (const bool through_link : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.label);
             SCOPED_TRACE(through_link ? "chosen through a link" : "chosen itself");
@@ -163,8 +166,10 @@ TEST_F(ExportFaults, FailedExportKeepsTheOldFileAndLeavesNoTemporaryFile) {
             EXPECT_EQ(names_in(folder), std::set<std::string>{"scene.nbs"});
             EXPECT_EQ(fs::is_symlink(chosen), through_link);
         }
-    if (!skipped.empty())
+    }
+    if (!skipped.empty()) {
         GTEST_SKIP() << skipped;
+    }
 }
 
 TEST_F(ExportFaults, SuccessfulExportReplacesTheOldFileAndLeavesNothingElse) {
@@ -216,11 +221,13 @@ TEST_F(ExportFaults, FolderAtTheChosenNameIsRefusedUpFront) {
 
 // The scene did not reach the disk: the host gets the error instead of a file taken for written.
 TEST_F(ExportFaults, FullDiskRaisesToTheHost) {
-    if (!std::filesystem::exists("/dev/full"))
+    if (!std::filesystem::exists("/dev/full")) {
         GTEST_SKIP() << "no full-disk device";
+    }
     auto face = design->root_->add_body("Block")->add_face();
-    for (int k = 0; k < 2000; ++k)
+    for (int k = 0; k < 2000; ++k) {
         nimbrel_test::add_unit_triangle(face);
+    }
     testing::internal::CaptureStderr();
     try {
         export_to("/dev/full");
@@ -308,8 +315,9 @@ TEST_F(ExportFaults, MillionFaceBody) {
     for (int k = 0; k < face_count + 2; ++k) {
         coordinates.insert(coordinates.end(), {float(k), float(k % 2), 0});
     }
-    for (int k = 0; k < face_count; ++k)
+    for (int k = 0; k < face_count; ++k) {
         indices.insert(indices.end(), {k, k + 1, k + 2});
+    }
     design->root_->add_body("Huge")->add_face()->add_mesh(coordinates, {}, {}, indices);
 
     const std::string scene = export_to();

@@ -30,8 +30,9 @@ namespace fs = std::filesystem;
 std::string error_directives(const std::string& scene_file) {
     std::string errors;
     for (size_t at = scene_file.find("#error"); at != std::string::npos;
-         at = scene_file.find("#error", at + 1))
+         at = scene_file.find("#error", at + 1)) {
         errors += scene_file.substr(at, scene_file.find('\n', at) - at) + "\n";
+    }
     return errors;
 }
 
@@ -74,17 +75,23 @@ public:
     /// How often the host gave the display meshes of each face of the design's parts.
     std::vector<int> mesh_reads() const {
         std::vector<int> reads;
-        for (const auto& component : design->components)
-            for (const auto& body : component->bodies_->items)
-                for (const auto& face : body->faces_->items)
+        for (const auto& component : design->components) {
+            for (const auto& body : component->bodies_->items) {
+                for (const auto& face : body->faces_->items) {
                     reads.push_back(face->mesh_manager_->display_mesh_reads);
+                }
+            }
+        }
         return reads;
     }
     void forget_mesh_reads() {
-        for (const auto& component : design->components)
-            for (const auto& body : component->bodies_->items)
-                for (const auto& face : body->faces_->items)
+        for (const auto& component : design->components) {
+            for (const auto& body : component->bodies_->items) {
+                for (const auto& face : body->faces_->items) {
                     face->mesh_manager_->display_mesh_reads = 0;
+                }
+            }
+        }
     }
 
     adsk::sim::InstalledApplication application;
@@ -166,8 +173,9 @@ TEST_F(Instancing, ResolvedDefinitionsReadAsTheSceneWrittenInFull) {
         EXPECT_EQ(error_directives(instanced), error_directives(full));
         EXPECT_NE(instanced.find("#define object"), std::string::npos);
         EXPECT_LT(instanced.size(), full.size());
-        for (int reads : mesh_reads())
+        for (int reads : mesh_reads()) {
             EXPECT_LE(reads, 1);
+        }
     }
 }
 

@@ -33,8 +33,9 @@ struct Calls {
 /// Waits until `count` calls came or a generous time passed.
 std::vector<Clock::time_point> wait_for_calls(Calls& calls, size_t count) {
     const auto give_up = Clock::now() + 10s;
-    while (calls.taken().size() < count && Clock::now() < give_up)
+    while (calls.taken().size() < count && Clock::now() < give_up) {
         std::this_thread::sleep_for(5ms);
+    }
     return calls.taken();
 }
 
@@ -44,8 +45,9 @@ TEST(QuietTimer, EditsCloserThanTheQuietIntervalGiveOneCallAfterTheLast) {
     Clock::duration longest_gap{};
     Clock::time_point last = Clock::now();
     for (int edit = 0; edit < 10; ++edit) {
-        if (edit > 0)
+        if (edit > 0) {
             std::this_thread::sleep_for(50ms);
+        }
         const Clock::time_point now = Clock::now();
         longest_gap = std::max(longest_gap, now - last);
         last = now;
@@ -57,10 +59,11 @@ TEST(QuietTimer, EditsCloserThanTheQuietIntervalGiveOneCallAfterTheLast) {
 
     ASSERT_FALSE(times.empty());
     EXPECT_GE(times.back() - last, 300ms);
-    if (longest_gap >= 300ms)
+    if (longest_gap >= 300ms) {
         GTEST_SKIP() << "the machine held this thread for "
                      << std::chrono::duration_cast<std::chrono::milliseconds>(longest_gap).count()
                      << " ms between two edits, longer than the quiet interval";
+    }
     EXPECT_EQ(calls.taken().size(), 1u);
 }
 
@@ -89,8 +92,9 @@ TEST(QuietTimer, AMovingViewFiresAtMostOncePerCameraSpacing) {
     }
     const std::vector<Clock::time_point> times = calls.taken();
     ASSERT_FALSE(times.empty());
-    for (size_t call = 1; call < times.size(); ++call)
+    for (size_t call = 1; call < times.size(); ++call) {
         EXPECT_GE(times[call] - times[call - 1], spacing) << "call " << call;
+    }
 }
 
 TEST(QuietTimer, AnEditIsNotHeldBackByTheCameraSpacing) {

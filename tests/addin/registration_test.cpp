@@ -37,16 +37,19 @@ const char* const render_tooltip = "This command transfers the current scene to 
 /// The item of the in-memory host's list with the id; null when there is none.
 template <class List> auto item_with_id(const Ptr<List>& list, const std::string& id) {
     typename std::decay_t<decltype(list->items)>::value_type none;
-    for (const auto& item : list->items)
-        if (item && item->id_ == id)
+    for (const auto& item : list->items) {
+        if (item && item->id_ == id) {
             return item;
+        }
+    }
     return none;
 }
 
 std::vector<std::string> ids_of(const Ptr<sim::SimToolbarControls>& controls) {
     std::vector<std::string> ids;
-    for (const auto& control : controls->items)
+    for (const auto& control : controls->items) {
         ids.push_back(control->id_);
+    }
     return ids;
 }
 
@@ -87,13 +90,14 @@ TEST_F(RegistrationTest, PlacesTheRenderControlOnTheToolbarAndTheOthersInTheRend
     EXPECT_EQ(ids_of(toolbar_controls()), std::vector<std::string>{toolbar_render_id});
     EXPECT_EQ(ids_of(render_panel_controls()),
               (std::vector<std::string>{panel_render_id, panel_live_update_id, panel_export_id}));
-    for (const auto& controls : {toolbar_controls(), render_panel_controls()})
+    for (const auto& controls : {toolbar_controls(), render_panel_controls()}) {
         for (const auto& control : controls->items) {
             EXPECT_TRUE(control->visible_) << control->id_;
             const bool beside_render = control->id_ == panel_live_update_id;
             EXPECT_EQ(control->position_id, beside_render ? panel_render_id : "") << control->id_;
             EXPECT_EQ(control->before, !beside_render) << control->id_;
         }
+    }
     sim::SimCheckBoxControlDefinition* check_box = definition(panel_live_update_id)->check_box();
     ASSERT_TRUE(check_box);
     EXPECT_FALSE(check_box->checked_) << "off at first";
@@ -134,8 +138,9 @@ TEST_F(RegistrationTest, StartingAgainWithoutAStopLeavesTheControlsAsTheyAre) {
     EXPECT_FALSE(toolbar_controls()->items[0]->visible_);
     EXPECT_EQ(ui().command_definitions_->items.size(), 4u);
     for (const char* id :
-         {toolbar_render_id, panel_render_id, panel_export_id, panel_live_update_id})
+         {toolbar_render_id, panel_render_id, panel_export_id, panel_live_update_id}) {
         EXPECT_EQ(handlers_of(id), 1u) << id;
+    }
 }
 
 TEST_F(RegistrationTest, AControlThatWasRemovedComesBackOnItsExistingDefinitionWithOneHandler) {
@@ -176,8 +181,9 @@ TEST_F(RegistrationTest, StopThenStartThenOneClickRunsEachCommandOnce) {
     ASSERT_TRUE(stop_addin());
     ASSERT_TRUE(start_addin());
 
-    for (const char* id : {toolbar_render_id, panel_render_id, panel_export_id})
+    for (const char* id : {toolbar_render_id, panel_render_id, panel_export_id}) {
         EXPECT_EQ(handlers_of(id), 1u) << id;
+    }
     ui().click(panel_export_id); // the dialog is cancelled
     EXPECT_EQ(ui().file_dialogs.size(), 1u);
     app->active_document_ = nullptr;
@@ -204,20 +210,23 @@ TEST_P(WithoutTheRenderWorkspace, ThePanelCommandsGoToTheLastWorkspace) {
     auto& workspaces = fresh->user_interface_->workspaces_->items;
     std::erase_if(workspaces, [](const auto& w) { return w->id_ == "FusionRenderEnvironment"; });
     auto last = fresh->user_interface_->workspaces_->append("OtherEnvironment");
-    for (const auto& panel : c.last_workspace_panels)
+    for (const auto& panel : c.last_workspace_panels) {
         last->panels_->append(panel);
+    }
 
     ASSERT_TRUE(start_addin());
 
-    for (const auto& panel : last->panels_->items)
+    for (const auto& panel : last->panels_->items) {
         EXPECT_EQ(
             ids_of(panel->controls_),
             panel->id_ == c.expected_panel
                 ? (std::vector<std::string>{panel_render_id, panel_live_update_id, panel_export_id})
                 : std::vector<std::string>{})
             << panel->id_;
-    for (const auto& panel : workspaces.front()->panels_->items)
+    }
+    for (const auto& panel : workspaces.front()->panels_->items) {
         EXPECT_TRUE(panel->controls_->items.empty()) << panel->id_;
+    }
     stop_addin();
 }
 
@@ -236,11 +245,13 @@ TEST_P(WithoutAWorkspaceOrPanel, OnlyTheToolbarControlIsPlaced) {
     const bool no_workspace = GetParam();
     sim::InstalledApplication fresh;
     auto& workspaces = fresh->user_interface_->workspaces_->items;
-    if (no_workspace)
+    if (no_workspace) {
         workspaces.clear();
-    else
-        for (const auto& workspace : workspaces)
+    } else {
+        for (const auto& workspace : workspaces) {
             workspace->panels_->items.clear();
+        }
+    }
 
     EXPECT_TRUE(start_addin());
 
@@ -315,8 +326,9 @@ TEST_P(HostWithoutWhatRegistrationNeeds, IsRefused) {
     GetParam().spoil(*fresh);
     EXPECT_FALSE(start_addin());
     if (ui && ui->toolbars_) {
-        for (const auto& toolbar : ui->toolbars_->items)
+        for (const auto& toolbar : ui->toolbars_->items) {
             EXPECT_TRUE(toolbar->controls_->items.empty());
+        }
     }
     stop_addin();
 }
@@ -342,8 +354,9 @@ TEST_F(RegistrationTest, NoHostApplicationIsRefused) {
 
 TEST_F(RegistrationTest, ClickingBeforeADocumentIsActiveDoesNothing) {
     ASSERT_TRUE(start_addin());
-    for (const char* id : {toolbar_render_id, panel_render_id, panel_export_id})
+    for (const char* id : {toolbar_render_id, panel_render_id, panel_export_id}) {
         ui().click(id);
+    }
     EXPECT_TRUE(ui().file_dialogs.empty());
     EXPECT_TRUE(ui().message_boxes.empty());
 }
@@ -448,8 +461,9 @@ TEST_F(RegistrationTest, ASecondClickDuringARunningCommandDoesNothingAndTheFirst
     const auto file = scratch.path() / "bracket.nbs";
     ui().file_dialog_answers.push_back(file.string());
     ui().file_dialog_answers.push_back((scratch.path() / "nested.nbs").string());
-    for (const char* id : {panel_export_id, toolbar_render_id, panel_render_id})
+    for (const char* id : {panel_export_id, toolbar_render_id, panel_render_id}) {
         ui().at_event[static_cast<int>(ui().at_event.size()) + 1] = [this, id] { ui().click(id); };
+    }
 
     ui().click(panel_export_id);
 
@@ -499,10 +513,12 @@ TEST_P(CreatedHandler, AttachesItsExecutedHandlerOnlyToAWholeCommand) {
     auto execute = command->execute_;
     auto args = sim::make<sim::SimCommandCreatedEventArgs>();
     args->command_ = command;
-    if (c.without_command)
+    if (c.without_command) {
         args->command_ = nullptr;
-    if (c.without_event)
+    }
+    if (c.without_event) {
         command->execute_ = nullptr;
+    }
 
     RenderCommandCreatedHandler handler;
     EXPECT_NO_THROW(handler.notify(args));

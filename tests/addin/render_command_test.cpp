@@ -129,8 +129,9 @@ TEST_F(RenderCommandLink, AStartedRendererIsAwaitedWithTheProductsPauses) {
     std::vector<std::string> waits;
     int paused = 0;
     auto end_pause = [&] {
-        if (paused > 0)
+        if (paused > 0) {
             waits.push_back("wait " + std::to_string(paused));
+        }
         paused = 0;
     };
     for (const std::string& call : log) {
@@ -138,8 +139,9 @@ TEST_F(RenderCommandLink, AStartedRendererIsAwaitedWithTheProductsPauses) {
             paused += std::stoi(call.substr(6));
         } else if (call.rfind("instance_list(", 0) == 0 || call.rfind("launch(", 0) == 0) {
             end_pause();
-            if (call.rfind("launch(", 0) == 0)
+            if (call.rfind("launch(", 0) == 0) {
                 waits.push_back(call);
+            }
         }
     }
     end_pause();

@@ -58,8 +58,9 @@ std::vector<std::pair<std::string, std::vector<float>>> layout(const qor::QorGro
     for (size_t i = 0; i < body.groups().size(); ++i) {
         const qor::QorGroup& group = group_at(body, i);
         std::vector<float> tags;
-        for (size_t j = 0; j < group.nodes().size(); ++j)
+        for (size_t j = 0; j < group.nodes().size(); ++j) {
             tags.push_back(mesh_at(group, j).vertices().at(0));
+        }
         out.emplace_back(mesh_at(group, 0).material()->name(), tags);
     }
     return out;
@@ -145,14 +146,17 @@ class AppearanceSource : public BodyConversion, public testing::WithParamInterfa
 TEST_P(AppearanceSource, AnOccurrenceAppearanceReachesFacesThatOnlyShowTheirMaterial) {
     const SourceCase& c = GetParam();
     body->material_appearance_ = appearance("material");
-    if (c.body_has_own)
+    if (c.body_has_own) {
         body->appearance_ = appearance("body");
-    if (c.body_override)
+    }
+    if (c.body_override) {
         body->own_source_ = adsk::core::OverrideAppearanceSource;
+    }
     add_mesh(body->add_face(), 1);
     auto painted = body->add_face(appearance("face"));
-    if (c.face_override)
+    if (c.face_override) {
         painted->own_source_ = adsk::core::OverrideAppearanceSource;
+    }
     add_mesh(painted, 2);
     add_mesh(body->add_face(), 3);
     EXPECT_EQ(layout(*convert(c.in_occurrence_with_one ? appearance("occurrence") : nullptr)),

@@ -160,12 +160,14 @@ TEST(ComponentState, NamesThatDifferInCaseOrAccentsAreTrackedApart) {
     parts[1]->physical_properties_->area_ = 2;
     std::vector<std::string> changed;
     const std::shared_ptr<qor::QorGroup> tree = context.build_scene(document);
-    for (const auto& group : tree->groups())
+    for (const auto& group : tree->groups()) {
         for (const auto& child : dynamic_cast<const qor::QorGroup&>(*group).groups()) {
             const auto& placed = dynamic_cast<const qor::QorGroup&>(*child);
-            if (placed.flags() == group_flags::changed_component)
+            if (placed.flags() == group_flags::changed_component) {
                 changed.push_back(placed.name());
+            }
         }
+    }
     EXPECT_EQ(changed, std::vector<std::string>{"bolt"});
 }
 
@@ -200,8 +202,9 @@ TEST_F(ComponentStateOf, RecordsMeasuresAppearancesBodiesAndChildren) {
     EXPECT_EQ(state.child_components, (std::set<std::string>{"Bolt", "Nut"}));
     // A host that gives neither leaves both unknown, which compares equal to itself.
     EXPECT_EQ(state.center_of_mass, std::nullopt);
-    for (const ComponentState::Body& body : state.bodies)
+    for (const ComponentState::Body& body : state.bodies) {
         EXPECT_EQ(body.bounds, std::nullopt);
+    }
 
     part->physical_properties_->center_of_mass_ = sim::Triple{0.5, 1, 2};
     rib->bounding_box_ = {{-1, 0, 0}, {1, 2, 3}};
@@ -248,8 +251,9 @@ TEST_F(ComponentStateOf, ManyDistinctAppearancesOnOneBody) {
         looks.push_back(sim::make<sim::SimAppearance>(id, id));
         body->add_face(looks.back());
     }
-    for (int k = 0; k < appearance_count; k += 2)
+    for (int k = 0; k < appearance_count; k += 2) {
         body->add_face(looks[k]);
+    }
     const ComponentState state = ComponentState::of(part, nullptr, true);
     ASSERT_EQ(state.bodies.size(), 1u);
     const ComponentState::Body& mosaic = state.bodies[0];
@@ -259,8 +263,9 @@ TEST_F(ComponentStateOf, ManyDistinctAppearancesOnOneBody) {
         ASSERT_EQ(mosaic.face_materials[size_t(k)], k);
         ASSERT_EQ(digest_id(mosaic.materials[size_t(k)]), looks[size_t(k)]->id_);
     }
-    for (int k = 0; k < appearance_count; k += 2)
+    for (int k = 0; k < appearance_count; k += 2) {
         ASSERT_EQ(mosaic.face_materials[size_t(appearance_count + k / 2)], k);
+    }
 }
 
 TEST_F(ComponentStateOf, MissingHostObjectsRaiseTheEmptyError) {

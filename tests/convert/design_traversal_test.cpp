@@ -35,8 +35,9 @@ TEST(CleanDocumentName, CutsOnlyAVersionSuffix) {
         {"", ""},
         {" v3", ""},
     };
-    for (const auto& [name, cleaned] : cases)
+    for (const auto& [name, cleaned] : cases) {
         EXPECT_EQ(clean_document_name(name), cleaned) << '"' << name << '"';
+    }
 }
 
 namespace {
@@ -53,8 +54,9 @@ void outline(const qor::QorGroup& group, int depth, std::string& out) {
         out += text;
     }
     out += "\n";
-    for (const auto& child : group.groups())
+    for (const auto& child : group.groups()) {
         outline(dynamic_cast<const qor::QorGroup&>(*child), depth + 1, out);
+    }
 }
 
 // A millimetre design: the root places a bracket twice and a hidden spare; each bracket has one
@@ -66,8 +68,9 @@ protected:
         design = document->add_design(adsk::fusion::MillimeterDistanceUnits, "Assembly");
         bracket = design->add_component("Bracket", 12, 3);
         auto body = bracket->add_body("Plate", paint);
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < 2; ++i) {
             nimbrel_test::add_unit_triangle(body->add_face());
+        }
         left = design->root_->add_occurrence(bracket);
         right = design->root_->add_occurrence(bracket);
         right->translate(1, 2, 3);
@@ -159,10 +162,12 @@ namespace {
 
 // The component groups flagged new or changed, depth first.
 void changed_components(const qor::QorGroup& group, std::vector<std::string>& out) {
-    if (group.flags() == group_flags::changed_component)
+    if (group.flags() == group_flags::changed_component) {
         out.push_back(group.name());
-    for (const auto& child : group.groups())
+    }
+    for (const auto& child : group.groups()) {
         changed_components(dynamic_cast<const qor::QorGroup&>(*child), out);
+    }
 }
 
 struct Edit {
@@ -331,8 +336,9 @@ void materials(const qor::QorGroup& group, std::string& out) {
         auto& mesh = dynamic_cast<qor::TriangleObject&>(*node);
         out += group.name() + ": " + mesh.material()->name() + "\n";
     }
-    for (const auto& child : group.groups())
+    for (const auto& child : group.groups()) {
         materials(dynamic_cast<const qor::QorGroup&>(*child), out);
+    }
 }
 
 } // namespace
@@ -345,8 +351,9 @@ TEST(TraversalAppearance, AnOccurrenceAppearanceDoesNotReachNestedOccurrences) {
     auto arm = design->add_component("Arm");
     auto screw = design->add_component("Screw");
     auto brass = make<SimAppearance>("brass", "Brass");
-    for (const auto& component : {arm, screw})
+    for (const auto& component : {arm, screw}) {
         nimbrel_test::add_unit_triangle(component->add_body(component->name_)->add_face());
+    }
     design->root_->add_occurrence(arm)->appearance_ = make<SimAppearance>("red", "Red");
     arm->add_occurrence(screw);
     arm->add_occurrence(screw)->appearance_ = brass;

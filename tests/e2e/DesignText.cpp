@@ -32,13 +32,14 @@ json component_json(const ComponentText& component) {
                           {"faces", faces}});
     }
     json occurrences = json::array();
-    for (const OccurrenceText& occurrence : component.occurrences)
+    for (const OccurrenceText& occurrence : component.occurrences) {
         occurrences.push_back(
             {{"component", occurrence.component},
              {"visible", occurrence.visible},
              {"appearance", appearance_key(occurrence.appearance)},
              {"transform",
               {{1, 0, 0, occurrence.offset}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}});
+    }
     return {{"measures", {component.area, component.volume}},
             {"bodies", bodies},
             {"occurrences", occurrences}};
@@ -51,13 +52,15 @@ std::string DesignText::json() const {
     for (const auto& [id, look] : appearances) {
         nlohmann::json colour = {{"id", "generic_diffuse"}, {"type", "color"}};
         colour["rgba"] = {look.rgb[0], look.rgb[1], look.rgb[2], 255};
-        if (!look.texture.empty())
+        if (!look.texture.empty()) {
             colour["texture"] = look.texture;
+        }
         looks[id] = {{"id", id}, {"name", look.name}, {"properties", {colour}}};
     }
     nlohmann::json parts = nlohmann::json::object();
-    for (const auto& [name, component] : components)
+    for (const auto& [name, component] : components) {
         parts[name] = component_json(component);
+    }
     nlohmann::json file = {
         {"up_axis", up_axis},
         {"appearances", looks},

@@ -33,8 +33,9 @@ int64_t start_renderer(const fs::path& state, bool keeps_nothing) {
     platform::set_environment_variable("NIMBREL_LIVESTUB_STATE", previous.value_or(""));
     for (int waited = 0; waited < renderer_wait_ms; waited += 20) {
         std::vector<livestub::RendererInfo> running = livestub::running_renderers(state);
-        if (running.size() > before)
+        if (running.size() > before) {
             return running.back().process_id;
+        }
         platform::sleep_ms(20);
     }
     ADD_FAILURE() << "no renderer came up on " << state;
@@ -67,9 +68,11 @@ LiveSession::LiveSession(livestub::MergeRule rule) {
 
 LiveSession::~LiveSession() {
     host_.reset();
-    for (const fs::path& state : {state_, reference_state_})
-        for (const livestub::RendererInfo& renderer : livestub::running_renderers(state))
+    for (const fs::path& state : {state_, reference_state_}) {
+        for (const livestub::RendererInfo& renderer : livestub::running_renderers(state)) {
             EXPECT_TRUE(livestub::stop_renderer(state, renderer.process_id, 10000));
+        }
+    }
     platform::set_environment_variable("NIMBREL_LIVESTUB_MERGE_RULE", "");
     platform::set_environment_variable("NIMBREL_LIVESTUB_ACKNOWLEDGE_MS", "");
 }
@@ -81,10 +84,12 @@ void LiveSession::load(const DesignText& design) {
 LiveSession::Click LiveSession::shown_since(size_t boxes) {
     adsk::sim::SimUserInterface& ui = *application().user_interface_;
     Click click;
-    if (ui.message_boxes.size() > boxes)
+    if (ui.message_boxes.size() > boxes) {
         click.message = ui.message_boxes.back().text;
-    for (const auto& dialog : ui.progress_dialogs)
+    }
+    for (const auto& dialog : ui.progress_dialogs) {
         click.cancelled = click.cancelled || dialog->wasCancelled();
+    }
     click.confirmed = click.message.empty() && !click.cancelled;
     return click;
 }
@@ -101,10 +106,11 @@ LiveSession::Click LiveSession::click(int cancel_at_value_update) {
     const std::vector<ReceivedTransfer> transfers = watch_->new_transfers();
     if (click.confirmed) {
         EXPECT_EQ(transfers.size(), 1u) << "a confirmed click is one transfer";
-        if (transfers.size() == 1)
+        if (transfers.size() == 1) {
             last_confirmed_ = Transfer{transfers[0].renderer_process_id, transfers[0].number};
-        else
+        } else {
             click.confirmed = false;
+        }
     }
     return click;
 }
@@ -142,21 +148,25 @@ LiveSession::Click LiveSession::idle_until_updated(std::chrono::milliseconds set
         }
     }
     Click update = shown_since(boxes);
-    if (update.confirmed && transfers.empty())
+    if (update.confirmed && transfers.empty()) {
         update.confirmed = false;
-    if (update.confirmed)
+    }
+    if (update.confirmed) {
         last_confirmed_ = Transfer{transfers.back().renderer_process_id, transfers.back().number};
+    }
     return update;
 }
 
 void LiveSession::set_fault(std::string_view fault) {
-    for (const livestub::RendererInfo& renderer : livestub::running_renderers(state_))
+    for (const livestub::RendererInfo& renderer : livestub::running_renderers(state_)) {
         EXPECT_TRUE(livestub::set_fault(state_, renderer.process_id, fault));
+    }
 }
 
 void LiveSession::close_renderers() {
-    for (const livestub::RendererInfo& renderer : livestub::running_renderers(state_))
+    for (const livestub::RendererInfo& renderer : livestub::running_renderers(state_)) {
         EXPECT_TRUE(livestub::stop_renderer(state_, renderer.process_id, 10000));
+    }
 }
 
 std::pair<std::string, std::string> LiveSession::held_after(const fs::path& state,
@@ -168,19 +178,22 @@ std::pair<std::string, std::string> LiveSession::held_after(const fs::path& stat
         stream ? livestub::summarize_stream(*stream).model_sets : std::vector<std::string>{};
     const std::optional<std::string> held =
         livestub::read_file(livestub::held_model_path(renderer, transfer.number));
-    if (model_sets.empty() || !held)
+    if (model_sets.empty() || !held) {
         return {};
+    }
     return {model_sets.front(), livestub::model_set_dump(*held, model_sets.front()).value_or("")};
 }
 
 void LiveSession::start_reference_renderer() {
-    if (livestub::running_renderers(reference_state_).empty())
+    if (livestub::running_renderers(reference_state_).empty()) {
         start_renderer(reference_state_, true);
+    }
 }
 
 ::testing::AssertionResult LiveSession::holds_what_a_full_send_gives() {
-    if (!last_confirmed_)
+    if (!last_confirmed_) {
         return ::testing::AssertionFailure() << "no click was confirmed";
+    }
     const auto [model_set, held] = held_after(state_, *last_confirmed_);
 
     // The same design under another name, sent to a renderer of its own that forgets every
@@ -196,13 +209,15 @@ void LiveSession::start_reference_renderer() {
     platform::set_environment_variable("NIMBREL_LIVESTUB_STATE", state_.string());
     document.name_ = name;
     const std::vector<ReceivedTransfer> fresh = reference_watch_->new_transfers();
-    if (ui.message_boxes.size() != boxes || fresh.size() != 1)
+    if (ui.message_boxes.size() != boxes || fresh.size() != 1) {
         return ::testing::AssertionFailure() << "the fresh send to the reference renderer failed";
+    }
     const auto [fresh_model_set, fresh_held] =
         held_after(reference_state_, {fresh[0].renderer_process_id, fresh[0].number});
 
-    if (held == fresh_held && !held.empty())
+    if (held == fresh_held && !held.empty()) {
         return ::testing::AssertionSuccess();
+    }
     return ::testing::AssertionFailure() << "the renderer's model set \"" << model_set
                                          << "\" differs from a fresh full send (- fresh, + held):\n"
                                          << line_diff(fresh_held, held);
@@ -215,8 +230,9 @@ void check_live_steps(livestub::MergeRule rule, const std::vector<LiveStep>& ste
     for (size_t k = 0; k < steps.size(); ++k) {
         const LiveStep& step = steps[k];
         SCOPED_TRACE("click " + std::to_string(k + 1) + ": " + step.label);
-        if (step.before_click)
+        if (step.before_click) {
             step.before_click(session);
+        }
         const LiveSession::Click click = session.click(step.cancel_at_value_update);
         if (step.confirms) {
             EXPECT_EQ(click.confirmed, *step.confirms) << click.message;
@@ -224,8 +240,9 @@ void check_live_steps(livestub::MergeRule rule, const std::vector<LiveStep>& ste
         if (click.confirmed) {
             EXPECT_TRUE(session.holds_what_a_full_send_gives());
         }
-        if (::testing::Test::HasFatalFailure())
+        if (::testing::Test::HasFatalFailure()) {
             return;
+        }
     }
 }
 

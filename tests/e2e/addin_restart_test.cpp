@@ -21,8 +21,9 @@ TEST(AddinRestart, StopThenRunGivesEachControlOneWorkingHandler) {
     host.restart();
 
     adsk::sim::SimUserInterface& ui = *host.application().user_interface_;
-    for (const auto& definition : ui.command_definitions_->items)
+    for (const auto& definition : ui.command_definitions_->items) {
         EXPECT_EQ(definition->command_created_->handler_count(), 1u) << definition->id_;
+    }
     nimbrel_test::ScratchDir scratch;
     ui.file_dialog_answers.push_back((scratch.path() / "bracket.nbs").string());
     host.click(export_control_id);

@@ -28,10 +28,13 @@ struct Tally {
 
 long triangles_of(const nlohmann::json& component) {
     long triangles = 0;
-    for (const auto& body : component.value("bodies", nlohmann::json::array()))
-        for (const auto& face : body["faces"])
-            for (const auto& mesh : face["meshes"])
+    for (const auto& body : component.value("bodies", nlohmann::json::array())) {
+        for (const auto& face : body["faces"]) {
+            for (const auto& mesh : face["meshes"]) {
                 triangles += static_cast<long>(mesh["indices"].size() / 3);
+            }
+        }
+    }
     return triangles;
 }
 
@@ -43,10 +46,12 @@ void walk(const nlohmann::json& components, const std::string& name, int depth, 
         tally.triangles_placed += triangles_of(component);
         return;
     }
-    if (depth > 0)
+    if (depth > 0) {
         ++tally.sub_assemblies;
-    for (const auto& occurrence : component["occurrences"])
+    }
+    for (const auto& occurrence : component["occurrences"]) {
         walk(components, occurrence["component"], depth + 1, tally);
+    }
 }
 
 } // namespace
@@ -62,8 +67,9 @@ struct SizedCase {
 /// Names a case by its options: "parts_3_placements_7".
 template <typename Case> std::string options_name(const testing::TestParamInfo<Case>& info) {
     std::string joined;
-    for (const std::string& option : info.param.options)
+    for (const std::string& option : info.param.options) {
         joined += option + " ";
+    }
     return nimbrel_test::case_name(joined);
 }
 
@@ -84,8 +90,9 @@ TEST_P(SizedDesign, SizedDesignsHoldWhatWasAskedAndExport) {
     walk(product["components"], product["root"], 0, tally);
     EXPECT_EQ(static_cast<int>(tally.placements_of_part.size()), c.parts);
     EXPECT_EQ(static_cast<int>(tally.part_depths.size()), c.placements);
-    for (const auto& [part, placed] : tally.placements_of_part)
+    for (const auto& [part, placed] : tally.placements_of_part) {
         EXPECT_LE(placed, (c.placements + c.parts - 1) / c.parts) << part;
+    }
     EXPECT_EQ(std::count(tally.part_depths.begin(), tally.part_depths.end(), c.depth), c.placements)
         << "every part placed at the requested depth";
     EXPECT_EQ(tally.triangles_placed, c.triangles);

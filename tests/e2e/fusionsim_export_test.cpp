@@ -175,6 +175,7 @@ TEST(FusionsimExport, HelpDeviceAndFullDisk) {
             << full.err;
         EXPECT_FALSE(fs::exists(target));
     }
-    if (!skipped.empty())
+    if (!skipped.empty()) {
         GTEST_SKIP() << skipped;
+    }
 }

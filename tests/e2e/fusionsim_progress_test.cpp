@@ -30,8 +30,9 @@ public:
         if (pid_ == 0) {
             setenv("NIMBREL_FUSIONSIM_EVENT_MS", "250", 1);
             std::vector<char*> argv{const_cast<char*>(FUSIONSIM)};
-            for (const std::string& argument : arguments)
+            for (const std::string& argument : arguments) {
                 argv.push_back(const_cast<char*>(argument.c_str()));
+            }
             argv.push_back(nullptr);
             execv(FUSIONSIM, argv.data());
             _exit(127);
@@ -42,8 +43,9 @@ public:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        if (terminal_ >= 0)
+        if (terminal_ >= 0) {
             close(terminal_);
+        }
     }
 
     bool started() const { return pid_ > 0; }
@@ -52,12 +54,14 @@ public:
     bool read_until(const std::string& text) {
         while (shown.find(text) == std::string::npos) {
             pollfd ready{terminal_, POLLIN, 0};
-            if (poll(&ready, 1, 20000) <= 0)
+            if (poll(&ready, 1, 20000) <= 0) {
                 return false;
+            }
             char buffer[4096];
             const ssize_t count = read(terminal_, buffer, sizeof buffer);
-            if (count <= 0)
+            if (count <= 0) {
                 return false;
+            }
             shown.append(buffer, size_t(count));
         }
         return true;
@@ -131,8 +135,9 @@ TEST(FusionsimProgress, CtrlCWhileWaitingForAStartedRendererCancelsTheRender) {
         OnTerminal fusionsim({"render", small_assembly});
         ASSERT_TRUE(fusionsim.started());
         const bool drawn = fusionsim.read_until("Render in Nimbrel 7 [");
-        if (drawn)
+        if (drawn) {
             fusionsim.type_ctrl_c();
+        }
         status = fusionsim.exit_status();
         shown = fusionsim.shown;
         EXPECT_TRUE(drawn) << shown;

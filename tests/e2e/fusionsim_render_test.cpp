@@ -35,10 +35,11 @@ std::vector<PrintedTransfer> printed_transfers(std::string out) {
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
         std::smatch match;
-        if (std::regex_match(line, match, heading))
+        if (std::regex_match(line, match, heading)) {
             transfers.push_back({match[1], match[2], ""});
-        else if (line.starts_with("    ") && !transfers.empty())
+        } else if (line.starts_with("    ") && !transfers.empty()) {
             transfers.back().summary += line.substr(4) + "\n";
+        }
     }
     return transfers;
 }
@@ -107,8 +108,9 @@ TEST(FusionsimRender, FirstClickStartsTheRendererAndTheSecondSendsOnlyChanges) {
     // fusionsim leaves the renderer running, as a user's host would.
     const std::vector<livestub::RendererInfo> renderers =
         livestub::running_renderers(session.state());
-    for (const livestub::RendererInfo& renderer : renderers)
+    for (const livestub::RendererInfo& renderer : renderers) {
         EXPECT_TRUE(livestub::stop_renderer(session.state(), renderer.process_id, 10000));
+    }
 
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_EQ(renderers.size(), 1u);
@@ -123,8 +125,9 @@ TEST(FusionsimRender, PrintsALinePerTransferAndStopsTheRenderersItStarted) {
         session.scratch(), FUSIONSIM, {"render", "--stop-renderers", gearbox, gearbox});
 
     const std::vector<livestub::RendererInfo> left = livestub::running_renderers(session.state());
-    for (const livestub::RendererInfo& renderer : left)
+    for (const livestub::RendererInfo& renderer : left) {
         livestub::stop_renderer(session.state(), renderer.process_id, 10000);
+    }
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_TRUE(left.empty()) << result.out;
     const std::vector<PrintedTransfer> transfers = printed_transfers(result.out);

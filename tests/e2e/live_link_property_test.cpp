@@ -82,18 +82,22 @@ void PrintTo(const Row& row, std::ostream* out) {
 std::vector<LiveStep> steps_of(const Row& row) {
     auto design = std::make_shared<DesignText>(rig());
     std::vector<LiveStep> steps;
-    for (const Click& click : row.clicks)
+    for (const Click& click : row.clicks) {
         steps.push_back({click.label,
                          [design, click](LiveSession& session) {
-                             if (click.close_renderers_first)
+                             if (click.close_renderers_first) {
                                  session.close_renderers();
-                             if (click.edit)
+                             }
+                             if (click.edit) {
                                  click.edit(*design);
+                             }
                              session.load(*design);
-                             if (!click.fault.empty())
+                             if (!click.fault.empty()) {
                                  session.set_fault(click.fault == "none" ? "" : click.fault);
+                             }
                          },
                          click.confirms, click.cancel_at_value_update});
+    }
     return steps;
 }
 
@@ -285,22 +289,27 @@ public:
         for (int k = 0; k < count; ++k) {
             std::string label;
             const int edits = pick(3);
-            for (int e = 0; e < edits; ++e)
+            for (int e = 0; e < edits; ++e) {
                 label += (label.empty() ? "" : ", ") + edit(*design);
+            }
             std::string fault;
-            if (faults_and_cancels_ && pick(6) == 0)
+            if (faults_and_cancels_ && pick(6) == 0) {
                 fault =
                     pick_of<std::string>({"answer-garbage", "close-at-once",
                                           "drop-after-bytes " + std::to_string(200 + pick(4000)),
                                           pick(4) == 0 ? "never-acknowledge" : "answer-garbage"});
+            }
             const int cancel_at = faults_and_cancels_ && pick(8) == 0 ? 1 + pick(12) : 0;
-            if (!fault.empty())
+            if (!fault.empty()) {
                 label += "; renderer fault " + fault;
-            if (cancel_at)
+            }
+            if (cancel_at) {
                 label += "; cancel at update " + std::to_string(cancel_at);
+            }
             std::optional<bool> confirms = true;
-            if (!fault.empty() || cancel_at)
+            if (!fault.empty() || cancel_at) {
                 confirms.reset();
+            }
             steps.push_back({label.empty() ? "unchanged" : label,
                              [snapshot = *design, fault](LiveSession& session) {
                                  session.set_fault(fault);
@@ -327,21 +336,25 @@ private:
         auto& placements =
             pick(3) == 0 && !hub_placements.empty() ? hub_placements : rig_placements;
         std::vector<BodyText*> bodies;
-        for (auto& [name, component] : design.components)
-            for (BodyText& body : component.bodies)
+        for (auto& [name, component] : design.components) {
+            for (BodyText& body : component.bodies) {
                 bodies.push_back(&body);
+            }
+        }
         switch (pick(9)) {
         case 0:
-            if (placements.empty())
+            if (placements.empty()) {
                 return "nothing to hide";
+            }
             {
                 OccurrenceText& placed = placements[size_t(pick(int(placements.size())))];
                 placed.visible = !placed.visible;
                 return placed.component + (placed.visible ? " shown" : " hidden");
             }
         case 1:
-            if (placements.empty())
+            if (placements.empty()) {
                 return "no placement to colour";
+            }
             placements[size_t(pick(int(placements.size())))].appearance = look();
             return "an occurrence's appearance";
         case 2: {
@@ -351,8 +364,9 @@ private:
         }
         case 3: {
             BodyText& body = *bodies[size_t(pick(int(bodies.size())))];
-            if (body.faces.empty())
+            if (body.faces.empty()) {
                 return "no face";
+            }
             body.faces[size_t(pick(int(body.faces.size())))].appearance = look();
             return "a face of " + body.name;
         }
@@ -363,14 +377,16 @@ private:
             return id + "'s colour";
         }
         case 5:
-            if (rig_placements.size() >= 6)
+            if (rig_placements.size() >= 6) {
                 return "no room for a placement";
+            }
             rig_placements.push_back({pick_of<std::string>({"Arm", "Hub", "Pin"}), true,
                                       std::nullopt, double(pick(30))});
             return "a new " + rig_placements.back().component;
         case 6:
-            if (placements.empty())
+            if (placements.empty()) {
                 return "nothing to delete";
+            }
             placements.erase(placements.begin() + pick(int(placements.size())));
             return "a placement deleted";
         case 7:
@@ -401,8 +417,9 @@ TEST_P(LiveLinkRandomEdits, TheRendererHoldsWhatAFullSendGivesAfterEveryConfirme
         nimbrel_test::check_live_steps(GetParam(), RandomEdits(seed).steps(10),
                                        "random edits of seed " + std::to_string(seed) +
                                            " (NIMBREL_LIVE_SEED=" + std::to_string(seed) + ")");
-        if (HasFailure())
+        if (HasFailure()) {
             return;
+        }
     }
 }
 

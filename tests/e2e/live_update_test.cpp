@@ -45,8 +45,9 @@ protected:
     }
     ~LiveUpdate() override {
         host.reset();
-        for (const livestub::RendererInfo& renderer : livestub::running_renderers(state))
+        for (const livestub::RendererInfo& renderer : livestub::running_renderers(state)) {
             EXPECT_TRUE(livestub::stop_renderer(state, renderer.process_id, 10000));
+        }
     }
 
     adsk::sim::SimApplication& application() { return host->application(); }
@@ -54,15 +55,19 @@ protected:
     adsk::sim::SimComponent& component(const std::string& name) {
         auto& document = *application().active_document_;
         auto* design = dynamic_cast<adsk::sim::SimDesign*>(document.products_->items[0].get());
-        for (const auto& made : design->components)
-            if (made->name_ == name)
+        for (const auto& made : design->components) {
+            if (made->name_ == name) {
                 return *made;
+            }
+        }
         throw std::invalid_argument("no component " + name);
     }
     adsk::sim::SimCheckBoxControlDefinition* check_box() {
-        for (const auto& definition : ui().command_definitions_->items)
-            if (definition->id_ == live_update_control_id)
+        for (const auto& definition : ui().command_definitions_->items) {
+            if (definition->id_ == live_update_control_id) {
                 return definition->check_box();
+            }
+        }
         return nullptr;
     }
     bool live_update_registered() { return application().custom_events.count(update_event_id); }
@@ -75,8 +80,10 @@ protected:
     /// Idles until a transfer came, or a time far longer than one takes.
     std::vector<ReceivedTransfer> idle_until_a_transfer() {
         std::vector<ReceivedTransfer> transfers;
-        for (const auto give_up = Clock::now() + 20s; transfers.empty() && Clock::now() < give_up;)
+        for (const auto give_up = Clock::now() + 20s;
+             transfers.empty() && Clock::now() < give_up;) {
             transfers = idle_for(50ms);
+        }
         return transfers;
     }
     /// Clicks the check box on and waits for the full send that switching on makes.
@@ -100,27 +107,31 @@ TEST_F(LiveUpdate, TenEditsCloserThanTheQuietIntervalGiveOneTransferOfTheLast) {
     std::vector<ReceivedTransfer> during;
     Clock::time_point last = Clock::now();
     for (int edit = 1; edit <= 10; ++edit) {
-        if (edit == 10)
+        if (edit == 10) {
             component("Shaft").physical_properties_->volume_ = 2.5;
+        }
         ui().edit();
         const Clock::time_point now = Clock::now();
         longest_gap = std::max(longest_gap, now - last);
         last = now;
-        for (ReceivedTransfer& transfer : idle_for(50ms))
+        for (ReceivedTransfer& transfer : idle_for(50ms)) {
             during.push_back(std::move(transfer));
+        }
     }
     std::vector<ReceivedTransfer> after = idle_until_a_transfer();
-    for (ReceivedTransfer& transfer : idle_for(quiet_interval + 300ms))
+    for (ReceivedTransfer& transfer : idle_for(quiet_interval + 300ms)) {
         after.push_back(std::move(transfer));
+    }
 
     ASSERT_FALSE(after.empty());
     EXPECT_NE(after.back().summary.find("group \"Shaft\" flags 32769"), std::string::npos)
         << after.back().summary;
     EXPECT_TRUE(ui().message_boxes.empty());
-    if (longest_gap >= quiet_interval)
+    if (longest_gap >= quiet_interval) {
         GTEST_SKIP() << "the machine held this thread for "
                      << std::chrono::duration_cast<std::chrono::milliseconds>(longest_gap).count()
                      << " ms between two edits, longer than the quiet interval";
+    }
     EXPECT_TRUE(during.empty());
     EXPECT_EQ(after.size(), 1u);
 }
@@ -212,8 +223,9 @@ TEST_F(LiveUpdate, StopAndRunGiveOneHandlerEachAndOneTransferPerEdit) {
     EXPECT_EQ(application().custom_events.at(update_event_id)->handler_count(), 1u);
     ui().edit();
     std::vector<ReceivedTransfer> transfers = idle_until_a_transfer();
-    for (ReceivedTransfer& transfer : idle_for(quiet_interval + 300ms))
+    for (ReceivedTransfer& transfer : idle_for(quiet_interval + 300ms)) {
         transfers.push_back(std::move(transfer));
+    }
     EXPECT_EQ(transfers.size(), 1u);
 }
 
@@ -222,8 +234,9 @@ TEST_F(LiveUpdate, ARendererThatFailsShowsOneMessageAndSwitchesLiveUpdateOff) {
     // The installation is gone: neither the renderer nor its library can be found.
     std::ofstream(registry_file, std::ios::trunc) << "Windows Registry Editor Version 5.00\n";
     nimbrel_test::install_registry_file(registry_file);
-    for (const livestub::RendererInfo& renderer : livestub::running_renderers(state))
+    for (const livestub::RendererInfo& renderer : livestub::running_renderers(state)) {
         ASSERT_TRUE(livestub::stop_renderer(state, renderer.process_id, 10000));
+    }
 
     for (int edit = 0; edit < 3; ++edit) {
         ui().edit();

@@ -38,9 +38,10 @@ std::string without_process_id(std::string summary) {
     const std::string expected = "\"process identifier\" \"Fusion 360, 0x" + hex.str() + "\"";
     const size_t at = summary.find(expected);
     EXPECT_NE(at, std::string::npos) << "no identification of this process in\n" << summary;
-    if (at != std::string::npos)
+    if (at != std::string::npos) {
         summary.replace(at, expected.size(),
                         "\"process identifier\" \"Fusion 360, <this process>\"");
+    }
     return summary;
 }
 
@@ -60,8 +61,9 @@ protected:
     }
     ~RenderCommand() override {
         host.reset();
-        for (const livestub::RendererInfo& renderer : livestub::running_renderers(state))
+        for (const livestub::RendererInfo& renderer : livestub::running_renderers(state)) {
             EXPECT_TRUE(livestub::stop_renderer(state, renderer.process_id, 10000));
+        }
     }
 
     void use_registry(const fs::path& file) { nimbrel_test::install_registry_file(file); }
@@ -69,9 +71,11 @@ protected:
     adsk::sim::SimDocument& document() { return *application().active_document_; }
     adsk::sim::SimComponent& component(const std::string& name) {
         auto* design = dynamic_cast<adsk::sim::SimDesign*>(document().products_->items[0].get());
-        for (const auto& made : design->components)
-            if (made->name_ == name)
+        for (const auto& made : design->components) {
+            if (made->name_ == name) {
                 return *made;
+            }
+        }
         throw std::invalid_argument("no component " + name);
     }
 

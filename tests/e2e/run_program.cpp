@@ -20,8 +20,9 @@ Finished run(const ScratchDir& scratch, const std::string& program,
     // A leading command that both sh and cmd know keeps cmd from stripping the outer quotes.
     std::string command = "cd . &&";
     append_quoted(command, program);
-    for (const std::string& argument : arguments)
+    for (const std::string& argument : arguments) {
         append_quoted(command, argument);
+    }
     std::filesystem::path out = scratch.path() / "stdout.txt", err = scratch.path() / "stderr.txt";
     command.append(" >");
     append_quoted(command, out.string());

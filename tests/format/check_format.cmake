@@ -5,8 +5,9 @@
 # SCOPE=changed checks only the files that differ from where HEAD left BASE (committed or not,
 # untracked ones too), as a contributor runs it before committing; CI checks all.
 if(NOT CLANG_FORMAT)
-    set(CLANG_FORMAT clang-format)
+    set(CLANG_FORMAT clang-format-16)
 endif()
+get_filename_component(program "${CLANG_FORMAT}" NAME)
 if(NOT SCOPE)
     set(SCOPE all)
 endif()
@@ -82,4 +83,4 @@ foreach(file IN LISTS files)
 endforeach()
 list(JOIN unformatted " " listed)
 message(FATAL_ERROR "not formatted as .clang-format asks: ${listed}\n"
-    "fix with: clang-format -i ${listed}\n${report}")
+    "fix with: ${program} -i ${listed}\n${report}")

@@ -19,8 +19,9 @@ public:
     bool empty() const { return rest_.empty(); }
 
     uint8_t byte() {
-        if (rest_.empty())
+        if (rest_.empty()) {
             return 0;
+        }
         uint8_t value = uint8_t(rest_.front());
         rest_.remove_prefix(1);
         return value;

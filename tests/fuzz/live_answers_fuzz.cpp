@@ -16,22 +16,25 @@ public:
 
     const char* instance_list() override { return flags_ & 1 ? nullptr : instances_.c_str(); }
     bool attach_process(int64_t process_id) override {
-        if (attached_)
+        if (attached_) {
             std::abort(); // every attach must be detached before the next
+        }
         attached_ = !(flags_ & 2) || process_id % 2 == 0;
         return attached_;
     }
     void reserved_op3() override { std::abort(); }
     void detach_process() override {
-        if (!attached_)
+        if (!attached_) {
             std::abort();
+        }
         attached_ = false;
     }
     void reserved_op5() override { std::abort(); }
     void reserved_op6() override { std::abort(); }
     const char* scene_info() override {
-        if (!attached_)
+        if (!attached_) {
             std::abort();
+        }
         return flags_ & 4 ? nullptr : scene_.c_str();
     }
 
@@ -64,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     factory.set_accept_any_instance(flags & 32);
     qor::qorScene_api* connected = factory.api();
     // Either connected with no reason, or not connected with one.
-    if ((connected != nullptr) == !factory.error_message().empty())
+    if ((connected != nullptr) == !factory.error_message().empty()) {
         std::abort();
+    }
     return 0;
 }

@@ -12,10 +12,12 @@
 namespace {
 
 int hex_value(char c) {
-    if (c >= '0' && c <= '9')
+    if (c >= '0' && c <= '9') {
         return c - '0';
-    if (c >= 'a' && c <= 'f')
+    }
+    if (c >= 'a' && c <= 'f') {
         return c - 'a' + 10;
+    }
     return -1;
 }
 
@@ -23,14 +25,16 @@ int hex_value(char c) {
 std::optional<std::string> read_text(std::string_view& rest) {
     if (rest.starts_with('"')) {
         size_t close = rest.find('"', 1);
-        if (close == std::string_view::npos)
+        if (close == std::string_view::npos) {
             return std::nullopt;
+        }
         std::string text(rest.substr(1, close - 1));
         rest.remove_prefix(close + 1);
         return text;
     }
-    if (!rest.starts_with("xX"))
+    if (!rest.starts_with("xX")) {
         return std::nullopt;
+    }
     rest.remove_prefix(2);
     std::string bytes;
     while (rest.size() >= 2 && hex_value(rest[0]) >= 0 && hex_value(rest[1]) >= 0) {
@@ -41,8 +45,9 @@ std::optional<std::string> read_text(std::string_view& rest) {
 }
 
 bool take(std::string_view& rest, std::string_view expected) {
-    if (!rest.starts_with(expected))
+    if (!rest.starts_with(expected)) {
         return false;
+    }
     rest.remove_prefix(expected.size());
     return true;
 }

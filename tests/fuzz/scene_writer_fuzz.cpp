@@ -39,8 +39,9 @@ public:
         : in_(input), writer_(writer) {}
 
     void run() {
-        while (!in_.empty())
+        while (!in_.empty()) {
             step(in_.byte());
+        }
     }
 
 private:
@@ -53,8 +54,9 @@ private:
     /// The value a type code reads, laid out as the writer expects it.
     const void* value(int type) {
         texts_.push_back(in_.text());
-        if (type == code::string)
+        if (type == code::string) {
             return texts_.back().c_str();
+        }
         if (type == code::string_ref) {
             pointers_.push_back(texts_.back().c_str());
             return &pointers_.back();
@@ -63,11 +65,13 @@ private:
             handles_.push_back(shader_handle());
             return &handles_.back();
         }
-        if (type & code::array)
+        if (type & code::array) {
             return array_value(type & ~code::array);
+        }
         std::array<uint8_t, 128>& scalar = scalars_.emplace_back();
-        for (uint8_t& b : scalar)
+        for (uint8_t& b : scalar) {
             b = in_.byte();
+        }
         return scalar.data();
     }
 
@@ -82,15 +86,18 @@ private:
             }
         } else if (scalar == code::string_ref) {
             std::vector<const char*> texts;
-            for (uint32_t i = 0; i < count; ++i)
+            for (uint32_t i = 0; i < count; ++i) {
                 texts.push_back(texts_.emplace_back(in_.text()).c_str());
+            }
             elements.resize(count * sizeof(const char*));
-            if (count > 0)
+            if (count > 0) {
                 std::memcpy(elements.data(), texts.data(), elements.size());
+            }
         } else {
             elements.resize(count * element_size(scalar));
-            for (uint8_t& b : elements)
+            for (uint8_t& b : elements) {
                 b = in_.byte();
+            }
         }
         arrays_.push_back({elements.data(), count});
         return &arrays_.back();
@@ -99,8 +106,9 @@ private:
     /// One of the writer's own shader texts, or null. A text placed into itself doubles, so the
     /// placements are capped to keep the output of one input small.
     qor::shader_text shader_handle() {
-        if (shaders_.empty() || ++placements_ > most_placements)
+        if (shaders_.empty() || ++placements_ > most_placements) {
             return nullptr;
+        }
         return shaders_[in_.byte() % shaders_.size()];
     }
 
@@ -110,8 +118,9 @@ private:
 
     template <size_t N> const double* doubles() {
         std::array<uint8_t, 128>& scalar = scalars_.emplace_back();
-        for (size_t i = 0; i < N * sizeof(double); ++i)
+        for (size_t i = 0; i < N * sizeof(double); ++i) {
             scalar[i] = in_.byte();
+        }
         return reinterpret_cast<const double*>(scalar.data());
     }
 
@@ -248,8 +257,9 @@ private:
             w.end_shader();
             break;
         case 41:
-            if (qor::shader_text text = w.current_shader())
+            if (qor::shader_text text = w.current_shader()) {
                 shaders_.push_back(text);
+            }
             break;
         case 42:
             w.push_shader();
@@ -370,7 +380,8 @@ std::string scene_of(const uint8_t* data, size_t size, unsigned threads) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string single = scene_of(data, size, 1);
     // Starting threads costs more than most inputs: the rest keep the fuzzer fast.
-    if (size > 0 && (data[0] & 6) == 6 && scene_of(data, size, 3) != single)
+    if (size > 0 && (data[0] & 6) == 6 && scene_of(data, size, 3) != single) {
         std::abort();
+    }
     return 0;
 }

@@ -29,8 +29,9 @@ std::string chain_design(int levels, bool closed) {
     for (int level = 0; level < levels; ++level) {
         const int next = level + 1 < levels ? level + 1 : closed ? 0 : -1;
         components += (level ? ", \"C" : "\"C") + std::to_string(level) + "\": {";
-        if (next >= 0)
+        if (next >= 0) {
             components += "\"occurrences\": [{\"component\": \"C" + std::to_string(next) + "\"}]";
+        }
         components += "}";
     }
     return R"({"documents": [{"products": [{"type": "design", "root": "C0", "components": {)" +

@@ -23,8 +23,9 @@ struct CommandEventRecorder : core::ApplicationCommandEventHandler {
         log.push_back(args->firingEvent()->name() + " " + args->commandId() + " while " +
                       ui->activeCommand());
         reasons.push_back(args->terminationReason());
-        if (cancel_id == args->commandId())
+        if (cancel_id == args->commandId()) {
             args->isCanceled(true);
+        }
     }
     std::vector<std::string>& log;
     Ptr<core::UserInterface> ui;
@@ -39,8 +40,9 @@ struct CreatedRecorder : core::CommandCreatedEventHandler {
         Ptr<core::CheckBoxControlDefinition> box =
             args->command()->parentCommandDefinition()->controlDefinition();
         std::string checked;
-        if (box)
+        if (box) {
             checked = box->isChecked() ? ", checked" : ", unchecked";
+        }
         log.push_back("created while " + ui->activeCommand() + checked);
     }
     std::vector<std::string>& log;

@@ -16,9 +16,11 @@ constexpr uintptr_t highest_probed_handle = 1 << 14;
 std::vector<uintptr_t> open_handles() {
     std::vector<uintptr_t> handles;
     DWORD flags = 0;
-    for (uintptr_t value = 4; value <= highest_probed_handle; value += 4)
-        if (::GetHandleInformation(HANDLE(value), &flags))
+    for (uintptr_t value = 4; value <= highest_probed_handle; value += 4) {
+        if (::GetHandleInformation(HANDLE(value), &flags)) {
             handles.push_back(value);
+        }
+    }
     return handles;
 }
 
@@ -31,10 +33,12 @@ bool is_process_or_thread(uintptr_t value) {
 ChildProcessWatch::ChildProcessWatch() : handles_before_(open_handles()) {}
 
 bool ChildProcessWatch::left_nothing_behind() const {
-    for (uintptr_t value : open_handles())
+    for (uintptr_t value : open_handles()) {
         if (!std::binary_search(handles_before_.begin(), handles_before_.end(), value) &&
-            is_process_or_thread(value))
+            is_process_or_thread(value)) {
             return false;
+        }
+    }
     return true;
 }
 

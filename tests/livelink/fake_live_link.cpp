@@ -11,8 +11,9 @@ std::string instance(int major, int64_t process_id, int port) {
 
 std::string instances(std::initializer_list<std::string> elements) {
     std::string text = "<instances>";
-    for (const std::string& element : elements)
+    for (const std::string& element : elements) {
         text += element;
+    }
     return text + "</instances>";
 }
 
@@ -50,8 +51,9 @@ void LinkSceneApi::id(unsigned id) {
 
 const char* ScriptedQueryApi::instance_list() {
     record_call(log_, "instance_list");
-    if (instance_lists_.empty())
+    if (instance_lists_.empty()) {
         return nullptr;
+    }
     const std::optional<std::string>& answer =
         instance_lists_[std::min(lists_read_++, instance_lists_.size() - 1)];
     return answer ? answer->c_str() : nullptr;
@@ -60,8 +62,9 @@ const char* ScriptedQueryApi::instance_list() {
 bool ScriptedQueryApi::attach_process(int64_t process_id) {
     bool known = scenes_.count(process_id) > 0;
     record_call(log_, "attach_process", {std::to_string(process_id)}, truth(known));
-    if (known)
+    if (known) {
         attached_ = process_id;
+    }
     return known;
 }
 
@@ -72,8 +75,9 @@ void ScriptedQueryApi::detach_process() {
 
 const char* ScriptedQueryApi::scene_info() {
     record_call(log_, "scene_info");
-    if (!attached_)
+    if (!attached_) {
         return nullptr;
+    }
     const std::optional<std::string>& answer = scenes_.at(*attached_);
     return answer ? answer->c_str() : nullptr;
 }
@@ -103,17 +107,20 @@ private:
 
 qor::LaunchResult FakeLiveLink::launch(int min_major, int max_major) {
     record_call(log_, "launch", range(min_major, max_major), truth(launches_));
-    if (!launches_)
+    if (!launches_) {
         return platform::Failure{"the fake starts nothing"};
+    }
     return qor::LaunchResult(std::make_unique<FakeRenderer>(started_exit_code_));
 }
 
 int FakeLiveLink::live_link_ports(int& first, int& last, int min_major, int max_major) {
     record_call(log_, "live_link_ports", range(min_major, max_major));
-    if (ports_.status >= -1)
+    if (ports_.status >= -1) {
         first = ports_.first;
-    if (ports_.status == 0)
+    }
+    if (ports_.status == 0) {
         last = ports_.last;
+    }
     return ports_.status;
 }
 

@@ -98,10 +98,11 @@ class BrokenLiveLibrary : public LiveLibraryFaults,
 TEST_P(BrokenLiveLibrary, GivesTheInstallationReason) {
     const BrokenLibrary& c = GetParam();
     for (const char* name : {"qornimbrellive6_32.so", "qornimbrellive6_64.so"}) {
-        if (c.module && c.other_machine)
+        if (c.module && c.other_machine) {
             copy_for_other_machine(c.module, bin / name);
-        else if (c.module)
+        } else if (c.module) {
             fs::copy_file(c.module, bin / name);
+        }
     }
     qor::RepeatLinkFactory factory;
     factory.set_version_range(7, 8);

@@ -16,8 +16,10 @@ namespace {
 namespace fs = std::filesystem;
 
 void replace_all(std::string& text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    for (size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
+    }
 }
 
 /// The log with line numbers, time stamps, pointers, the scratch folder, the folder beside the

@@ -66,8 +66,9 @@ protected:
     const LiveModuleCounters* install(const char* module, const fs::path& path) {
         fs::copy_file(module, path, fs::copy_options::overwrite_existing);
         platform::Result<platform::Library> loaded = platform::Library::load(wide(path));
-        if (!loaded)
+        if (!loaded) {
             return nullptr;
+        }
         held.push_back(std::move(*loaded));
         auto counters = reinterpret_cast<LiveModuleCountersExport>(
             held.back().symbol(live_module_counters_export));
@@ -129,10 +130,11 @@ TEST_P(CandidateThatDoesNotLoad, IsSkipped) {
     const fs::path candidate32 = bin8 / "qornimbrellive6_32.so";
     // A real library built for 32-bit x86 exports the live entry too: only its word size fails.
     ASSERT_FALSE(platform::Library::load(wide(TEST_WORD32_MODULE)));
-    if (GetParam().module)
+    if (GetParam().module) {
         fs::copy_file(GetParam().module, candidate32, fs::copy_options::overwrite_existing);
-    else
+    } else {
         std::ofstream(candidate32) << "not a library";
+    }
     const int loads_before = library64->initialized;
     ASSERT_TRUE(qor::qor_get_query_api(8, 8));
     EXPECT_EQ(library64->initialized, loads_before + 1);
@@ -164,8 +166,9 @@ class LoaderFailure : public LiveLoaderTest, public testing::WithParamInterface<
 
 TEST_P(LoaderFailure, ReleasesTheLoader) {
     const FailureCase& c = GetParam();
-    if (c.module)
+    if (c.module) {
         fs::copy_file(c.module, bin8 / "qornimbrellive6_64.so");
+    }
     EXPECT_EQ(qor::qor_get_query_api(c.min_version, 20), nullptr);
     EXPECT_EQ(qor::nimbrel_live_loader, nullptr);
     EXPECT_EQ(qor::qor_get_scene_api(c.min_version, 20), nullptr);

@@ -22,14 +22,16 @@ void use_registry_text(const std::string& text, const fs::path& scratch) {
     std::u8string root = scratch.u8string();
     std::string escaped;
     for (char8_t c : root) {
-        if (c == u8'\\')
+        if (c == u8'\\') {
             escaped += '\\';
+        }
         escaped += char(c);
     }
     std::string substituted = text;
     for (size_t at = substituted.find("@SCRATCH@"); at != std::string::npos;
-         at = substituted.find("@SCRATCH@", at + escaped.size()))
+         at = substituted.find("@SCRATCH@", at + escaped.size())) {
         substituted.replace(at, 9, escaped);
+    }
 
     fs::create_directories(scratch / "resources");
     std::ofstream(scratch / "nimbrel") << "executable";

@@ -29,8 +29,9 @@ HKEY machine_stand_in = nullptr;
 
 void close_stand_ins() {
     for (HKEY* key : {&user_stand_in, &machine_stand_in}) {
-        if (*key)
+        if (*key) {
             ::RegCloseKey(*key);
+        }
         *key = nullptr;
     }
 }
@@ -56,10 +57,11 @@ std::string sandboxed(const std::string& text) {
     std::ostringstream out;
     for (std::string line; std::getline(in, line);) {
         size_t hive = line.rfind("[-", 0) == 0 ? 2 : line.rfind("[", 0) == 0 ? 1 : 0;
-        if (hive && line.compare(hive, user_hive.size(), user_hive) == 0)
+        if (hive && line.compare(hive, user_hive.size(), user_hive) == 0) {
             line.replace(hive, user_hive.size(), sandbox + "\\HKCU");
-        else if (hive && line.compare(hive, machine_hive.size(), machine_hive) == 0)
+        } else if (hive && line.compare(hive, machine_hive.size(), machine_hive) == 0) {
             line.replace(hive, machine_hive.size(), sandbox + "\\HKLM");
+        }
         out << line << '\n';
     }
     return out.str();
@@ -91,8 +93,9 @@ void import_with_regedit(const std::string& text, const std::filesystem::path& p
     const std::wstring units = platform::utf8_to_utf16(text);
     std::ofstream out(path, std::ios::binary);
     out << "\xFF\xFE";
-    for (wchar_t unit : units)
+    for (wchar_t unit : units) {
         out << char(unit & 0xFF) << char(unit >> 8);
+    }
     out.close();
     const std::wstring command = L"regedit /s \"" + path.wstring() + L"\"";
     ASSERT_EQ(::_wsystem(command.c_str()), 0) << "regedit could not import " << path;
@@ -124,9 +127,11 @@ void remove_shared_registry(const std::filesystem::path& file) {
     std::istringstream in(read_text(file));
     std::ostringstream removal;
     removal << "Windows Registry Editor Version 5.00\n";
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("[", 0) == 0 && line.rfind("[-", 0) != 0)
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("[", 0) == 0 && line.rfind("[-", 0) != 0) {
             removal << "\n[-" << line.substr(1) << "\n";
+        }
+    }
     std::filesystem::path imported = file;
     imported.replace_extension(".removal.reg");
     import_with_regedit(removal.str(), imported);

@@ -37,8 +37,9 @@ Transfer transfer(const std::string& model_set, const SceneWriter& write) {
     factory.set_model_set_name(model_set);
     factory.set_accept_any_instance(false);
     qor::qorSceneapi_oo layer(factory);
-    if (!factory.api())
+    if (!factory.api()) {
         return {false, false, factory.error_message()};
+    }
     write(layer);
     const bool matched = factory.matched_model_set();
     const bool confirmed = factory.finish();
@@ -81,8 +82,9 @@ protected:
     }
 
     void TearDown() override {
-        for (const RendererInfo& renderer : livestub::running_renderers(state_))
+        for (const RendererInfo& renderer : livestub::running_renderers(state_)) {
             EXPECT_TRUE(livestub::stop_renderer(state_, renderer.process_id, 5000));
+        }
         platform::set_environment_variable("NIMBREL_LIVESTUB_DIE_AFTER_BYTES", "");
     }
 
@@ -99,8 +101,9 @@ protected:
     bool no_renderer_answers_within(std::chrono::milliseconds limit) const {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!renderers().empty()) {
-            if (std::chrono::steady_clock::now() >= deadline)
+            if (std::chrono::steady_clock::now() >= deadline) {
                 return false;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return true;

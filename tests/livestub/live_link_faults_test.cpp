@@ -85,9 +85,11 @@ class NoListener : public LiveLinkFaults, public testing::WithParamInterface<uns
 TEST_P(NoListener, OnAnyConfiguredPort) {
     constexpr unsigned first_port = 21000;
     const unsigned count = GetParam();
-    for (unsigned port = first_port; port < first_port + count; ++port)
-        if (platform::Socket::connect("127.0.0.1", port, 1000))
+    for (unsigned port = first_port; port < first_port + count; ++port) {
+        if (platform::Socket::connect("127.0.0.1", port, 1000)) {
             GTEST_SKIP() << "something listens on port " << port;
+        }
+    }
     configure_ports(first_port, first_port + count - 1);
     qor::RepeatLinkFactory factory(services_, 2, 0);
     factory.set_version_range(7, 8);
@@ -112,8 +114,9 @@ TEST_F(LiveLinkFaults, RendererThatNeverReadsCannotHoldTheHost) {
         qor::RepeatLinkFactory factory(services_, 2, 0);
         factory.set_version_range(7, 8);
         qor::qorSceneapi_oo layer(factory);
-        if (!factory.api())
+        if (!factory.api()) {
             return factory.error_message();
+        }
         layer.begin_group("Doc");
         // Far more than the buffers of both ends hold.
         layer.set_int_array("triangles", std::vector<int32_t>(32 << 20, 7));

@@ -91,9 +91,10 @@ TEST(Log, LineLayoutAtEveryLevel) {
     const char* lines[] = {"ERROR:  error 42", "WARNING:  warning", "INFO:  info",
                            "DEBUG:  debug",    "DEBUG1:  debug1",   "DEBUG2:  debug2",
                            "DEBUG3:  debug3",  "DEBUG4:  debug4 0"};
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8; ++i) {
         expected +=
             "log_test.cpp:" + std::to_string(first_log_line + i) + " - T " + lines[i] + "\n";
+    }
     EXPECT_EQ(without_time_stamps(with_plain_line_ends(read_file(log_path(scratch)))), expected);
 }
 
@@ -144,14 +145,17 @@ TEST_P(LogFileThatIsALink, LeavesWhatItLeadsToUntouched) {
     { std::ofstream(victim, std::ios::binary) << "precious"; }
     fs::resize_file(victim, 20971520 + 8); // big enough to be truncated as a log
     std::error_code error;
-    if (GetParam() == LinkKind::symbolic)
+    if (GetParam() == LinkKind::symbolic) {
         fs::create_symlink(victim, log_path(scratch), error);
-    else
+    } else {
         fs::create_hard_link(victim, log_path(scratch), error);
-    if (error)
+    }
+    if (error) {
         GTEST_SKIP() << "cannot make the link here: " << error.message();
-    if (GetParam() == LinkKind::hard && fs::hard_link_count(victim) < 2)
+    }
+    if (GetParam() == LinkKind::hard && fs::hard_link_count(victim) < 2) {
         GTEST_SKIP() << "this system does not count the names of a file";
+    }
     EXPECT_EXIT(
         {
             SCENEAPI_LOG(LogLevel::Error) << "first";
@@ -231,8 +235,9 @@ TEST(Log, TimeStampCountsMillisecondsFromTheFirstOne) {
         {5000, 5007, "12:34:56.007"},
         {0xFFFFFFF0u, 0x10u, "12:34:56.032"}, // the tick counter wrapped
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(logging::format_time_stamp("12:34:56", c.first_tick, c.now_tick), c.expected);
+    }
     EXPECT_TRUE(std::regex_match(logging::NowTime(), std::regex(R"(\d\d:\d\d:\d\d\.\d\d\d)")));
 }
 
@@ -243,8 +248,9 @@ TEST(Log, SourceFileNameAfterTheLastSeparatorOfEitherKind) {
         {"loader.cpp", "loader.cpp"},
         {"src/", ""},
     };
-    for (const auto& [path, name] : cases)
+    for (const auto& [path, name] : cases) {
         EXPECT_STREQ(logging::source_file_name(path), name);
+    }
 }
 
 } // namespace

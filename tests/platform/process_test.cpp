@@ -51,8 +51,9 @@ TEST(StartedProcess, ExitCodeOfAProgramThatEndsAtOnce) {
     std::optional<int> code;
     for (int k = 0; k < 1000 && !code; ++k) {
         code = started->exit_code();
-        if (!code)
+        if (!code) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     EXPECT_EQ(code, 3);
     EXPECT_EQ(started->exit_code(), 3) << "kept once seen";
@@ -77,8 +78,9 @@ TEST(StartedProcess, ProgramHoldsNothingOfOursAndOutlivesTheWatch) {
     {
         auto started = platform::StartedProcess::start(wide(program));
         ASSERT_TRUE(started) << started.reason();
-        for (int k = 0; k < 1000 && !fs::exists(report); ++k)
+        for (int k = 0; k < 1000 && !fs::exists(report); ++k) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         text = nimbrel_test::read_file(report);
         EXPECT_EQ(started->exit_code(), std::nullopt) << "still running";
     }

@@ -66,8 +66,9 @@ TEST_F(RegistryExportTest, StringsUpToTheirFirstZeroWhateverTheirType) {
         {L"Long", L"ABC"},
         {L"Number", L"\xABCD"},
     };
-    for (const auto& [name, text] : cases)
+    for (const auto& [name, text] : cases) {
         EXPECT_EQ(key.read_string(name, 100), text) << name;
+    }
     EXPECT_FALSE(key.read_string(L"Gone", 100));
     EXPECT_FALSE(key.read_string(L"Absent", 100));
     EXPECT_EQ(
@@ -97,8 +98,9 @@ TEST(RegistryExport, ReadsUtf16Files) {
     nimbrel_test::ScratchDir scratch;
     std::string text = "\xFF\xFE";
     for (char c : std::string("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\K]"
-                              "\r\n\"V\"=\"\x01\"\r\n"))
+                              "\r\n\"V\"=\"\x01\"\r\n")) {
         text += c == '\x01' ? std::string("\xAC\x20", 2) : std::string{c, '\0'};
+    }
     nimbrel_test::use_registry_text(text, scratch.path());
     auto key = RegistryKey::open(RegistryHive::current_user, L"K");
     ASSERT_TRUE(key);

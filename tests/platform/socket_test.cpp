@@ -34,8 +34,9 @@ Connection connect_pair(int send_timeout_ms = wait_ms) {
 std::string receive_all(Socket& socket) {
     std::string bytes;
     char buffer[4096];
-    for (long count; (count = socket.receive(buffer, sizeof buffer, wait_ms)) > 0;)
+    for (long count; (count = socket.receive(buffer, sizeof buffer, wait_ms)) > 0;) {
         bytes.append(buffer, size_t(count));
+    }
     return bytes;
 }
 
@@ -69,8 +70,9 @@ TEST(Socket, SendToAVanishedPeerFails) {
     c.server = Socket();
     std::vector<char> chunk(1 << 20, 'x');
     bool sent = true;
-    for (int i = 0; i < 64 && sent; ++i)
+    for (int i = 0; i < 64 && sent; ++i) {
         sent = c.client.send_all(chunk.data(), chunk.size());
+    }
     EXPECT_FALSE(sent);
 }
 
@@ -78,8 +80,9 @@ TEST(Socket, SendToAStalledPeerTimesOut) {
     Connection c = connect_pair(200);
     std::vector<char> chunk(1 << 20, 'x');
     bool sent = true;
-    for (int i = 0; i < 256 && sent; ++i)
+    for (int i = 0; i < 256 && sent; ++i) {
         sent = c.client.send_all(chunk.data(), chunk.size());
+    }
     EXPECT_FALSE(sent);
 }
 
@@ -102,8 +105,9 @@ TEST(SocketWriteStream, ReportsALostConnectionOnClose) {
     c.server = Socket();
     SocketWriteStream stream(c.client);
     std::vector<char> chunk(1 << 20, 'x');
-    for (int i = 0; i < 64; ++i)
+    for (int i = 0; i < 64; ++i) {
         std::fwrite(chunk.data(), 1, chunk.size(), stream.file());
+    }
     EXPECT_FALSE(stream.close());
 }
 

@@ -22,8 +22,9 @@ TEST(Slots, SceneClassesAddTheirOperationsAfterTheNodeDestructor) {
         slot_of(&qor::LightGeometry::material),  slot_of(&qor::LightGeometry::set_name),
         slot_of(&qor::LightGeometry::name),
     };
-    for (size_t k = 0; k < std::size(geometry_slots); ++k)
+    for (size_t k = 0; k < std::size(geometry_slots); ++k) {
         EXPECT_EQ(geometry_slots[k], first_own_slot + k) << "LightGeometry operation " << k;
+    }
 
     EXPECT_EQ(slot_of(&qor::Material::write_shader), first_own_slot);
     EXPECT_EQ(slot_of(&qor::LightModule::write_options), first_own_slot);

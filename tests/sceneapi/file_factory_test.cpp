@@ -54,8 +54,9 @@ std::string utf8(const fs::path& path) {
 
 std::set<std::string> names_in(const fs::path& folder) {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
+    for (const auto& entry : fs::directory_iterator(folder)) {
         names.insert(entry.path().filename().string());
+    }
     return names;
 }
 
@@ -288,20 +289,23 @@ TEST_P(LinkedScene, LinkLeadsTheSceneToItsFileAndStaysALink) {
     const fs::path link = scratch.path() / "link.nbs";
     std::error_code error;
     fs::create_symlink("real/scene.nbs", scratch.path() / "second-link", error);
-    if (!error)
+    if (!error) {
         fs::create_symlink(c.link_text, link, error);
-    if (error)
+    }
+    if (error) {
         GTEST_SKIP() << "no symbolic links can be made here: " << error.message();
+    }
     {
         LightFileFactory factory(utf8(link));
         qorSceneapi_oo layer(factory);
         EXPECT_EQ(names_in(scratch.path()),
                   (std::set<std::string>{"link.nbs", "real", "second-link"}))
             << "the temporary file is beside the file the link leads to";
-        if (c.closed)
+        if (c.closed) {
             factory.close();
-        else
+        } else {
             factory.discard();
+        }
     }
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), fs::path(c.link_text));
@@ -324,8 +328,9 @@ TEST(FileFactory, DanglingLinkMakesTheFileItNames) {
     const fs::path link = scratch.path() / "link.nbs";
     std::error_code error;
     fs::create_symlink(scratch.path() / "new.nbs", link, error);
-    if (error)
+    if (error) {
         GTEST_SKIP() << "no symbolic links can be made here: " << error.message();
+    }
     {
         LightFileFactory factory(utf8(link));
         qorSceneapi_oo layer(factory);
@@ -365,8 +370,9 @@ TEST(FileFactory, TemporaryFilesOfEndedProcessesAreRemoved) {
     );
     const std::set<std::string> kept = {".nbs-" + own + "-7.tmp", ".nbs-12x-0.tmp", "notes.tmp",
                                         ".nbs-999999999.tmp"};
-    for (const std::string& name : kept)
+    for (const std::string& name : kept) {
         std::ofstream(scratch.path() / name) << "kept";
+    }
     std::ofstream(scratch.path() / ".nbs-999999999-0.tmp") << "left by a killed host";
     {
         LightFileFactory factory(utf8(scratch.path() / "scene.nbs"));
@@ -382,8 +388,9 @@ TEST(FileFactory, TemporaryFilesOfEndedProcessesAreRemoved) {
 // as before scenes were replaced whole; the log says so.
 TEST(FileFactory, FolderThatTakesNoNewFileIsWrittenInPlace) {
     nimbrel_test::SmallFileSystem disk(64, 2);
-    if (disk.path().empty())
+    if (disk.path().empty()) {
         GTEST_SKIP() << disk.why_not();
+    }
     nimbrel_test::ScratchDir log_folder;
     static fs::path log_path;
     log_path = log_folder.path();
@@ -427,8 +434,9 @@ TEST_P(TargetPermissions, TemporaryFileHasThemFromTheStart) {
     {
         LightFileFactory factory(utf8(file));
         qorSceneapi_oo layer(factory);
-        for (const auto& entry : fs::directory_iterator(scratch.path()))
+        for (const auto& entry : fs::directory_iterator(scratch.path())) {
             EXPECT_EQ(mode_of(entry.path()), mode) << entry.path();
+        }
         factory.close();
     }
     EXPECT_EQ(mode_of(file), mode);
@@ -446,8 +454,9 @@ INSTANTIATE_TEST_SUITE_P(FileFactory, TargetPermissions,
 
 // Whoever may give files away (root) keeps the replaced scene its owner's.
 TEST(FileFactory, ReplacedFileKeepsItsOwnerWhereTheSystemAllows) {
-    if (::geteuid() != 0)
+    if (::geteuid() != 0) {
         GTEST_SKIP() << "only a privileged process may give a file to another user";
+    }
     nimbrel_test::ScratchDir scratch;
     const fs::path file = scratch.path() / "theirs.nbs";
     std::ofstream(file) << "their scene";

@@ -237,12 +237,13 @@ TEST(SceneFileWriter, EveryValueCodeIsWrittenAloneUnderADecimalCommaLocale) {
     const char* comma = nullptr;
     // Named as the POSIX and the Windows runtime know them.
     for (const char* candidate :
-         {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "German_Germany.1252"})
+         {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "German_Germany.1252"}) {
         if (std::setlocale(LC_ALL, candidate) &&
             std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
             comma = candidate;
             break;
         }
+    }
     if (!comma) {
         std::setlocale(LC_ALL, original.c_str());
         GTEST_SKIP() << "no locale with a decimal comma is installed (scripts/setup makes "

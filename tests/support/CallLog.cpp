@@ -10,8 +10,9 @@ void record_call(CallLog& log, std::string_view operation,
     std::string line(operation);
     line += '(';
     for (size_t i = 0; i < arguments.size(); ++i) {
-        if (i)
+        if (i) {
             line += ", ";
+        }
         line += arguments[i];
     }
     line += ')';

@@ -150,29 +150,34 @@ void RecordingSceneApi::track_blocks(std::string_view operation) {
     if (operation.starts_with("begin_")) {
         std::string_view block = operation.substr(6);
         // A numbered shader is a shader block like a named one.
-        if (block.ends_with("_id"))
+        if (block.ends_with("_id")) {
             block.remove_suffix(3);
+        }
         open_blocks_.emplace_back(block);
         return;
     }
-    if (!operation.starts_with("end_"))
+    if (!operation.starts_with("end_")) {
         return;
+    }
     std::string_view block = operation.substr(4);
     if (open_blocks_.empty() || open_blocks_.back() != block) {
-        if (first_mismatch_.empty())
+        if (first_mismatch_.empty()) {
             first_mismatch_ =
                 std::string(operation) + " closes " +
                 (open_blocks_.empty() ? std::string("no block") : open_blocks_.back() + " block");
+        }
         return;
     }
     open_blocks_.pop_back();
 }
 
 std::string RecordingSceneApi::block_imbalance() const {
-    if (!first_mismatch_.empty())
+    if (!first_mismatch_.empty()) {
         return first_mismatch_;
-    if (!open_blocks_.empty())
+    }
+    if (!open_blocks_.empty()) {
         return open_blocks_.back() + " block left open";
+    }
     return {};
 }
 

@@ -8,8 +8,9 @@ namespace nimbrel_test {
 TemporaryFile::TemporaryFile()
     : folder_("nimbrel-stream"),
       stream_(std::fopen((folder_.path() / "stream").string().c_str(), "wb+")) {
-    if (!stream_)
+    if (!stream_) {
         throw std::runtime_error("no temporary file");
+    }
 }
 
 TemporaryFile::~TemporaryFile() {

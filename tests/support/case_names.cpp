@@ -13,8 +13,9 @@ std::string case_name(std::string_view label) {
             gap = true;
             continue;
         }
-        if (gap && !name.empty())
+        if (gap && !name.empty()) {
             name += '_';
+        }
         gap = false;
         name += c;
     }

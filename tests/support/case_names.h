@@ -30,9 +30,7 @@ namespace {
 
 /// Prints a case that carries a `label` as that label.
 template <typename Case>
-requires requires(const Case& c) {
-    std::string_view(c.label);
-}
+    requires requires(const Case& c) { std::string_view(c.label); }
 void PrintTo(const Case& c, std::ostream* os) {
     *os << c.label;
 }

@@ -38,8 +38,9 @@ FileSizeLimit::FileSizeLimit(uint64_t bytes) {
 }
 
 FileSizeLimit::~FileSizeLimit() {
-    if (!set_)
+    if (!set_) {
         return;
+    }
     rlimit limit;
     ::getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = previous_limit_;

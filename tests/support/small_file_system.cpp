@@ -34,8 +34,9 @@ SmallFileSystem::SmallFileSystem(size_t kibibytes, size_t files) {
         return;
     }
     std::string options = "size=" + std::to_string(kibibytes) + "k,mode=0700";
-    if (files != 0)
+    if (files != 0) {
         options += ",nr_inodes=" + std::to_string(files);
+    }
     if (::mount("nimbrel-test", name.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
                 options.c_str()) != 0) {
         why_not_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
@@ -46,8 +47,9 @@ SmallFileSystem::SmallFileSystem(size_t kibibytes, size_t files) {
 }
 
 SmallFileSystem::~SmallFileSystem() {
-    if (path_.empty())
+    if (path_.empty()) {
         return;
+    }
     ::umount2(path_.c_str(), MNT_DETACH);
     std::error_code ignored;
     std::filesystem::remove(path_, ignored);

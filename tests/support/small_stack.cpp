@@ -39,12 +39,14 @@ void run_on_stack_of(size_t stack_bytes, const std::function<void()>& work) {
             return 0;
         },
         &job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-    if (!thread)
+    if (!thread) {
         throw std::runtime_error("cannot start a thread");
+    }
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
-    if (job.failure)
+    if (job.failure) {
         std::rethrow_exception(job.failure);
+    }
 }
 
 #else
@@ -63,11 +65,13 @@ void run_on_stack_of(size_t stack_bytes, const std::function<void()>& work) {
         },
         &job);
     pthread_attr_destroy(&attributes);
-    if (started != 0)
+    if (started != 0) {
         throw std::runtime_error("cannot start a thread");
+    }
     pthread_join(thread, nullptr);
-    if (job.failure)
+    if (job.failure) {
         std::rethrow_exception(job.failure);
+    }
 }
 
 #endif

@@ -11,8 +11,9 @@ size_t thread_count() {
     std::error_code error;
     size_t count = 0;
     for (std::filesystem::directory_iterator task("/proc/self/task", error), end;
-         !error && task != end; task.increment(error))
+         !error && task != end; task.increment(error)) {
         ++count;
+    }
     return count;
 }
 

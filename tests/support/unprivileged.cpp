@@ -33,9 +33,11 @@ enum ChildOutcome { passed = 0, failed = 1, skipped = 2 };
 std::string skip_reason() {
     const testing::TestResult& result =
         *testing::UnitTest::GetInstance()->current_test_info()->result();
-    for (int i = 0; i < result.total_part_count(); ++i)
-        if (result.GetTestPartResult(i).skipped())
+    for (int i = 0; i < result.total_part_count(); ++i) {
+        if (result.GetTestPartResult(i).skipped()) {
             return result.GetTestPartResult(i).message();
+        }
+    }
     return {};
 }
 
@@ -51,10 +53,11 @@ std::string skip_reason() {
 [[noreturn]] void run_child(int report, const std::function<void()>& body) {
     const gid_t group = unprivileged_id;
     if (::setgroups(1, &group) != 0 || ::setgid(unprivileged_id) != 0 ||
-        ::setuid(unprivileged_id) != 0)
+        ::setuid(unprivileged_id) != 0) {
         end_child(report, skipped,
                   "cannot switch to user " + std::to_string(unprivileged_id) + ": " +
                       std::strerror(errno));
+    }
     try {
         body();
     } catch (const std::exception& error) {
@@ -62,10 +65,12 @@ std::string skip_reason() {
     } catch (...) {
         ADD_FAILURE() << "something that is no std::exception thrown as user " << unprivileged_id;
     }
-    if (testing::Test::HasFailure())
+    if (testing::Test::HasFailure()) {
         end_child(report, failed);
-    if (testing::Test::IsSkipped())
+    }
+    if (testing::Test::IsSkipped()) {
         end_child(report, skipped, skip_reason());
+    }
     end_child(report, passed);
 }
 
@@ -91,10 +96,11 @@ void run_unprivileged(const std::function<void()>& body) {
     std::string reason;
     char buffer[256];
     for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) != 0;) {
-        if (got > 0)
+        if (got > 0) {
             reason.append(buffer, size_t(got));
-        else if (errno != EINTR)
+        } else if (errno != EINTR) {
             break;
+        }
     }
     ::close(report[0]);
     int status = 0;
@@ -102,8 +108,9 @@ void run_unprivileged(const std::function<void()>& body) {
     }
     ASSERT_TRUE(WIFEXITED(status)) << "the child running as user " << unprivileged_id
                                    << " ended with signal " << WTERMSIG(status);
-    if (WEXITSTATUS(status) == skipped)
+    if (WEXITSTATUS(status) == skipped) {
         GTEST_SKIP() << "as user " << unprivileged_id << ": " << reason;
+    }
     EXPECT_EQ(WEXITSTATUS(status), passed)
         << "the part run as user " << unprivileged_id << " failed (its failures are above)";
 }

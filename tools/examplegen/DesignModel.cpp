@@ -24,8 +24,9 @@ Matrix placement(double degrees, std::array<double, 3> t, bool about_x) {
     double r = degrees * std::numbers::pi / 180.0;
     // Exact zeros and ones for the quarter turns keep the file readable.
     double c = std::round(std::cos(r) * 1e12) / 1e12, s = std::round(std::sin(r) * 1e12) / 1e12;
-    if (about_x)
+    if (about_x) {
         return {1, 0, 0, t[0], 0, c, -s, t[1], 0, s, c, t[2], 0, 0, 0, 1};
+    }
     return {c, -s, 0, t[0], s, c, 0, t[1], 0, 0, 1, t[2], 0, 0, 0, 1};
 }
 
@@ -40,8 +41,9 @@ template <class T> std::string number(T value) {
 template <class T> std::string list(const std::vector<T>& values) {
     std::string out = "[";
     for (size_t i = 0; i < values.size(); ++i) {
-        if (i)
+        if (i) {
             out += ",";
+        }
         out += number(values[i]);
     }
     return out + "]";
@@ -53,16 +55,19 @@ std::string quoted(const std::string& text) {
 
 void write_body(std::ostream& out, const Body& body, const std::string& indent) {
     out << indent << "{\"name\": " << quoted(body.name);
-    if (!body.appearance.empty())
+    if (!body.appearance.empty()) {
         out << ", \"appearance\": " << quoted(body.appearance);
-    if (!body.visible)
+    }
+    if (!body.visible) {
         out << ", \"visible\": false";
+    }
     out << ", \"faces\": [\n";
     for (size_t i = 0; i < body.faces.size(); ++i) {
         const Face& face = body.faces[i];
         out << indent << "  {";
-        if (!face.appearance.empty())
+        if (!face.appearance.empty()) {
             out << "\"appearance\": " << quoted(face.appearance) << ", ";
+        }
         const Mesh& m = face.mesh;
         out << "\"meshes\": [{\n"
             << indent << "    \"coordinates\": " << list(m.coordinates) << ",\n"
@@ -83,15 +88,18 @@ void write_component(std::ostream& out, const Component& component, bool last) {
         for (size_t i = 0; i < component.occurrences.size(); ++i) {
             const Occurrence& o = component.occurrences[i];
             out << "              {\"component\": " << quoted(o.component);
-            if (!o.visible)
+            if (!o.visible) {
                 out << ", \"visible\": false";
-            if (!o.appearance.empty())
+            }
+            if (!o.appearance.empty()) {
                 out << ", \"appearance\": " << quoted(o.appearance);
+            }
             out << ", \"transform\": [";
             for (int row = 0; row < 4; ++row) {
                 out << (row ? ", [" : "[");
-                for (int column = 0; column < 4; ++column)
+                for (int column = 0; column < 4; ++column) {
                     out << (column ? ", " : "") << number(o.transform[row * 4 + column]);
+                }
                 out << "]";
             }
             out << "]}" << (i + 1 < component.occurrences.size() ? ",\n" : "\n");
@@ -117,8 +125,9 @@ void write_appearances(std::ostream& out, const std::vector<Appearance>& appeara
             << ", \"properties\": [\n"
             << "      {\"id\": " << quoted(a.colour_id) << ", \"type\": \"color\", \"rgba\": ["
             << a.rgba[0] << ", " << a.rgba[1] << ", " << a.rgba[2] << ", " << a.rgba[3] << "]";
-        if (!a.texture.empty())
+        if (!a.texture.empty()) {
             out << ", \"texture\": " << quoted(a.texture);
+        }
         out << "},\n      {\"id\": \"surface_roughness\", \"type\": \"float\", \"value\": 0.4}\n"
             << "    ]}" << (i + 1 < appearances.size() ? ",\n" : "\n");
     }
@@ -134,8 +143,9 @@ void write_design(std::ostream& out, const Design& design) {
         << "    {\"name\": " << quoted(design.document_name) << ", \"products\": [\n"
         << "      {\"type\": \"design\", \"units\": " << quoted(design.units)
         << ", \"root\": " << quoted(design.components.front().name) << ", \"components\": {\n";
-    for (size_t i = 0; i < design.components.size(); ++i)
+    for (size_t i = 0; i < design.components.size(); ++i) {
         write_component(out, design.components[i], i + 1 == design.components.size());
+    }
     out << "      }}\n    ]}\n  ]\n}\n";
 }
 

@@ -48,13 +48,15 @@ struct Layout {
         }
         // The smallest branching that still fits every placement in the levels below.
         int count = end - first, branches = 1;
-        while (std::pow(static_cast<double>(branches), levels_below) < count)
+        while (std::pow(static_cast<double>(branches), levels_below) < count) {
             ++branches;
+        }
         for (int b = 0; b < branches; ++b) {
             int from = first + static_cast<int>(static_cast<int64_t>(count) * b / branches);
             int to = first + static_cast<int>(static_cast<int64_t>(count) * (b + 1) / branches);
-            if (from == to)
+            if (from == to) {
                 continue;
+            }
             std::string child_path = (level == 0 ? "" : path + ".") + std::to_string(b + 1);
             size_t child = build(from, to, level + 1, child_path);
             std::array<double, 3> at = cell(from);
@@ -88,11 +90,14 @@ Mesh dome_patch(const Dome& dome, int quads, float v0, float v1) {
     Mesh mesh;
     auto u_at = [&](int x) { return static_cast<float>(x) / columns; };
     auto v_at = [&](int y) { return v0 + (v1 - v0) * static_cast<float>(y) / rows; };
-    for (int y = 0; y <= full_rows; ++y)
-        for (int x = 0; x <= columns; ++x)
+    for (int y = 0; y <= full_rows; ++y) {
+        for (int x = 0; x <= columns; ++x) {
             dome.node(mesh, u_at(x), v_at(y));
-    for (int x = 0; rest && x <= rest; ++x)
+        }
+    }
+    for (int x = 0; rest && x <= rest; ++x) {
         dome.node(mesh, u_at(x), v_at(rows));
+    }
     for (int y = 0; y < rows; ++y) {
         int across = y < full_rows ? columns : rest;
         for (int x = 0; x < across; ++x) {
@@ -121,8 +126,9 @@ Component part(int index, int triangles) {
 }
 
 void check(bool holds, const char* reason) {
-    if (!holds)
+    if (!holds) {
         throw std::invalid_argument(reason);
+    }
 }
 
 } // namespace
@@ -147,17 +153,19 @@ Design sized_design(const DesignSize& size) {
     layout.build(0, size.placements, 0, "");
 
     Design design;
-    for (int i = 0; i < appearance_count; ++i)
+    for (int i = 0; i < appearance_count; ++i) {
         design.appearances.push_back({"look-" + std::to_string(i + 1),
                                       "Look " + std::to_string(i + 1),
                                       "generic_diffuse",
                                       {30 * i, 200 - 20 * i, 60 + 25 * i, 255},
                                       ""});
+    }
     design.document_name = "Plant v1";
     design.units = "mm";
     design.components = std::move(layout.assemblies);
-    for (int p = 0; p < size.parts; ++p)
+    for (int p = 0; p < size.parts; ++p) {
         design.components.push_back(part(p, layout.triangles_per_part));
+    }
     return design;
 }
 
@@ -166,8 +174,9 @@ std::string describe(const DesignSize& size, const Design& design) {
         return std::to_string(n) + " " + (n == 1 ? one : many);
     };
     size_t part_triangles = 0;
-    for (const Face& face : design.components.back().bodies.front().faces)
+    for (const Face& face : design.components.back().bodies.front().faces) {
         part_triangles += face.mesh.triangles();
+    }
     size_t sub_assemblies = design.components.size() - size.parts - 1;
     return counted(size.parts, "part", "parts") + " placed " +
            counted(size.placements, "time", "times") + ", " +

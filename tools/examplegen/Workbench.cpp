@@ -25,8 +25,9 @@ std::vector<Face> box_faces(std::array<float, 3> lo, std::array<float, 3> hi) {
     for (int axis = 0; axis < 3; ++axis) {
         for (int side = 0; side < 2; ++side) {
             int u = (axis + 1) % 3, v = (axis + 2) % 3;
-            if (side == 0)
+            if (side == 0) {
                 std::swap(u, v);
+            }
             std::array<float, 3> normal{0, 0, 0};
             normal[axis] = side ? 1.0f : -1.0f;
             Face face;
@@ -72,10 +73,11 @@ std::vector<Face> cylinder_faces(float radius, float z0, float z1, int segments)
         }
         for (int i = 0; i < segments; ++i) {
             int a = 1 + i, b = 1 + (i + 1) % segments;
-            if (cap)
+            if (cap) {
                 mesh.add_triangle(centre, a, b);
-            else
+            } else {
                 mesh.add_triangle(centre, b, a);
+            }
         }
     }
     return faces;
@@ -98,10 +100,12 @@ std::vector<Face> sphere_faces(float radius, std::array<float, 3> centre, int ri
     for (int r = 0; r < rings; ++r) {
         for (int i = 0; i < segments; ++i) {
             int a = r * (segments + 1) + i, b = a + segments + 1;
-            if (r > 0)
+            if (r > 0) {
                 mesh.add_triangle(a, b, a + 1);
-            if (r < rings - 1)
+            }
+            if (r < rings - 1) {
                 mesh.add_triangle(a + 1, b, b + 1);
+            }
         }
     }
     return faces;
@@ -119,10 +123,11 @@ Design workbench() {
     bench.bodies.push_back({"Marking jig", "steel", false, box_faces({-10, -5, 76}, {10, 5, 77})});
     const std::array<std::array<double, 2>, 4> corners{
         {{-55, -25}, {55, -25}, {55, 25}, {-55, 25}}};
-    for (size_t i = 0; i < corners.size(); ++i)
+    for (size_t i = 0; i < corners.size(); ++i) {
         bench.occurrences.push_back(
             {"Leg", placement(90.0 * static_cast<double>(i), {corners[i][0], corners[i][1], 0}), "",
              true});
+    }
     bench.occurrences.push_back({"Drawer", placement(0, {0, -27, 60}), "", true});
     bench.occurrences.push_back({"Shelf", placement(0, {0, 0, 15}), "", false});
 

@@ -29,8 +29,9 @@ constexpr const char* usage =
 std::optional<int64_t> whole_number(std::string_view text) {
     int64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
+    if (error != std::errc() || end != text.data() + text.size()) {
         return std::nullopt;
+    }
     return value;
 }
 
@@ -52,20 +53,23 @@ int main(int argc, char** argv) {
                                        : argument == "--depth"      ? &depth
                                                                     : nullptr;
         if (size) {
-            if (i + 1 == argc)
+            if (i + 1 == argc) {
                 return fail_usage(std::string(argument) + " needs a number");
+            }
             *size = whole_number(argv[++i]);
-            if (!*size)
+            if (!*size) {
                 return fail_usage(std::string(argument) + " needs a whole number, not \"" +
                                   argv[i] + "\"");
+            }
         } else if (argument.starts_with("--") || !output.empty()) {
             return fail_usage("unexpected argument \"" + std::string(argument) + "\"");
         } else {
             output = argument;
         }
     }
-    if (output.empty())
+    if (output.empty()) {
         return fail_usage("no output file");
+    }
 
     examplegen::Design design;
     std::string summary;

@@ -16,8 +16,9 @@ AddinHost::AddinHost(const std::filesystem::path& library)
 }
 
 AddinHost::~AddinHost() {
-    if (stop_)
+    if (stop_) {
         stop_(context);
+    }
 }
 
 void AddinHost::restart() {
@@ -26,21 +27,25 @@ void AddinHost::restart() {
 }
 
 void AddinHost::unload() {
-    if (stop_)
+    if (stop_) {
         stop_(context);
+    }
     stop_ = nullptr;
     library_ = platform::Library();
 }
 
 void AddinHost::load() {
     platform::Result<platform::Library> loaded = platform::Library::load(path_.wstring());
-    if (!loaded)
+    if (!loaded) {
         throw std::runtime_error("cannot load the add-in library: " + loaded.reason());
+    }
     library_ = std::move(*loaded);
     auto run = reinterpret_cast<EntryPoint>(library_.symbol("run"));
     stop_ = reinterpret_cast<EntryPoint>(library_.symbol("stop"));
-    if (!run || !stop_)
+    if (!run || !stop_) {
         throw std::runtime_error(path_.string() + " does not export run and stop");
-    if (!run(context))
+    }
+    if (!run(context)) {
         throw std::runtime_error("the add-in refused to start");
+    }
 }

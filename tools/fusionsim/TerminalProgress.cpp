@@ -22,8 +22,9 @@ TerminalProgress::TerminalProgress()
 }
 
 void TerminalProgress::draw(const adsk::sim::SimProgressDialog& dialog) {
-    if (!terminal_)
+    if (!terminal_) {
         return;
+    }
     const int range = dialog.maximum_ - dialog.minimum_;
     const double done =
         range > 0 ? static_cast<double>(dialog.value_ - dialog.minimum_) / range : 0.0;
@@ -37,8 +38,9 @@ void TerminalProgress::draw(const adsk::sim::SimProgressDialog& dialog) {
 }
 
 void TerminalProgress::erase() {
-    if (!terminal_ || !drawn_)
+    if (!terminal_ || !drawn_) {
         return;
+    }
     std::fprintf(terminal_, "\r\033[K");
     std::fflush(terminal_);
     drawn_ = false;
@@ -50,7 +52,8 @@ void TerminalProgress::forget_cancel() {
 }
 
 bool TerminalProgress::cancel_requested() {
-    if (event_ms_ > 0)
+    if (event_ms_ > 0) {
         platform::sleep_ms(event_ms_);
+    }
     return platform::take_interrupt();
 }

@@ -89,8 +89,9 @@ adsk::core::Ptr<adsk::sim::SimDocument> open_design(adsk::sim::SimApplication& a
                                                     const std::string& design_file) {
     application.active_document_ = nullptr;
     adsk::sim::load_design_file(application, design_file);
-    if (!application.active_document_)
+    if (!application.active_document_) {
         throw adsk::sim::DesignFileError(design_file + ": the file holds no active document");
+    }
     return application.active_document_;
 }
 
@@ -130,8 +131,9 @@ int export_command(const ExportOptions& options) {
         std::cerr << "fusionsim: message box: " << box.text << "\n";
         failed = failed || box.icon != adsk::core::WarningIconType;
     }
-    if (failed)
+    if (failed) {
         return 1;
+    }
 
     std::error_code error;
     const auto status = std::filesystem::status(output, error);
@@ -160,14 +162,16 @@ int export_command(const ExportOptions& options) {
 
 void print_indented(const std::string& text) {
     std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
+    for (std::string line; std::getline(lines, line);) {
         std::printf("    %s\n", line.c_str());
+    }
 }
 
 std::vector<int64_t> running_renderer_ids(const std::filesystem::path& state) {
     std::vector<int64_t> ids;
-    for (const livestub::RendererInfo& renderer : livestub::running_renderers(state))
+    for (const livestub::RendererInfo& renderer : livestub::running_renderers(state)) {
         ids.push_back(renderer.process_id);
+    }
     return ids;
 }
 
@@ -176,8 +180,9 @@ bool stop_started_renderers(const std::filesystem::path& state,
                             const std::vector<int64_t>& running_before) {
     bool stopped_all = true;
     for (int64_t id : running_renderer_ids(state)) {
-        if (std::find(running_before.begin(), running_before.end(), id) != running_before.end())
+        if (std::find(running_before.begin(), running_before.end(), id) != running_before.end()) {
             continue;
+        }
         if (livestub::stop_renderer(state, id, 10000)) {
             std::printf("stopped the stand-in renderer %lld that the clicks started\n",
                         static_cast<long long>(id));
@@ -200,10 +205,11 @@ std::optional<std::filesystem::path> renderer_state() {
         return std::nullopt;
     }
     const std::filesystem::path state = livestub::state_folder();
-    if (stand_in)
+    if (stand_in) {
         std::printf("renderer: the project's stand-in (tools/livestub), not Nimbrel itself; it "
                     "keeps what it receives in %s\n",
                     state.string().c_str());
+    }
     return state;
 }
 
@@ -211,8 +217,9 @@ void print_transfer(const ReceivedTransfer& transfer, const std::string& when, b
     std::printf("  renderer %lld received transfer %d%s: %s\n",
                 static_cast<long long>(transfer.renderer_process_id), transfer.number, when.c_str(),
                 one_line_summary(transfer).c_str());
-    if (tree)
+    if (tree) {
         print_indented(transfer.summary);
+    }
 }
 
 /// What the render and live commands run in: the add-in in the host, with its progress drawn on
@@ -237,8 +244,9 @@ struct RendererSession {
 
 int render_command(const RenderOptions& options) {
     const std::optional<std::filesystem::path> state = renderer_state();
-    if (!state)
+    if (!state) {
         return 1;
+    }
     RendererSession session(*state);
     AddinHost& host = session.host;
     auto& ui = *host.application().user_interface_;
@@ -257,10 +265,12 @@ int render_command(const RenderOptions& options) {
         std::printf("click %zu: %s (%.3f s)\n", click + 1, design_files[click].c_str(),
                     seconds.count());
         const auto transfers = watch.new_transfers();
-        for (const ReceivedTransfer& transfer : transfers)
+        for (const ReceivedTransfer& transfer : transfers) {
             print_transfer(transfer, "", options.tree);
-        for (size_t box = boxes_before; box < message_boxes.size(); ++box)
+        }
+        for (size_t box = boxes_before; box < message_boxes.size(); ++box) {
             std::printf("  message box: %s\n", message_boxes[box].text.c_str());
+        }
         // The add-in shows a box only when something failed, whatever the renderer received.
         bool failed = message_boxes.size() > boxes_before;
         if (cancelled(ui)) {
@@ -284,13 +294,15 @@ std::optional<ExportOptions> export_options(std::vector<std::string> arguments) 
         const size_t equals = option.find('=');
         const auto input = export_option_inputs.find(option.substr(0, equals));
         const std::string value = equals == std::string::npos ? "" : option.substr(equals + 1);
-        if (input == export_option_inputs.end() || (value != "on" && value != "off"))
+        if (input == export_option_inputs.end() || (value != "on" && value != "off")) {
             return std::nullopt;
+        }
         options.dialog_choices[input->second] = value == "on";
         arguments.erase(arguments.begin(), arguments.begin() + 2);
     }
-    if (arguments.size() != 2)
+    if (arguments.size() != 2) {
         return std::nullopt;
+    }
     options.design_file = arguments[0];
     options.output = arguments[1];
     return options;
@@ -319,12 +331,14 @@ size_t idle_between_edits(AddinHost& host, TransferWatch& watch, Clock::time_poi
             ++seen;
         }
         if (ui.message_boxes.size() > boxes_before) {
-            for (size_t box = boxes_before; box < ui.message_boxes.size(); ++box)
+            for (size_t box = boxes_before; box < ui.message_boxes.size(); ++box) {
                 std::printf("  message box: %s\n", ui.message_boxes[box].text.c_str());
+            }
             break;
         }
-        if (until_a_transfer && seen > 0)
+        if (until_a_transfer && seen > 0) {
             break;
+        }
     }
     return seen;
 }
@@ -339,8 +353,9 @@ bool live_update_is_on(AddinHost& host) {
 
 int live_command(const RenderOptions& options) {
     const std::optional<std::filesystem::path> state = renderer_state();
-    if (!state)
+    if (!state) {
         return 1;
+    }
     RendererSession session(*state);
     AddinHost& host = session.host;
     adsk::sim::SimApplication& application = host.application();
@@ -351,8 +366,9 @@ int live_command(const RenderOptions& options) {
     // The first file is the document the user opens; live update goes on with it open.
     application.activate_document(open_design(application, design_files[0]));
     const bool was_on = live_update_is_on(host);
-    if (!was_on)
+    if (!was_on) {
         click_control(host, live_update_control_id);
+    }
     if (!live_update_is_on(host)) {
         std::fprintf(stderr, "fusionsim: live update did not switch on\n");
         return 1;
@@ -367,14 +383,17 @@ int live_command(const RenderOptions& options) {
         std::printf("edit %zu: %s\n", edit, design_files[edit - 1].c_str());
         last_edit_transfers = idle_between_edits(host, watch, edited, edit, options.every,
                                                  edit == design_files.size(), options.tree);
-        if (!live_update_is_on(host))
+        if (!live_update_is_on(host)) {
             break;
+        }
     }
     const bool failed = !live_update_is_on(host) || last_edit_transfers == 0;
-    if (last_edit_transfers == 0 && live_update_is_on(host))
+    if (last_edit_transfers == 0 && live_update_is_on(host)) {
         std::printf("  the renderer received nothing after the last edit\n");
-    if (!was_on && live_update_is_on(host))
+    }
+    if (!was_on && live_update_is_on(host)) {
         click_control(host, live_update_control_id);
+    }
     const bool stopped = session.finish(options.stop_renderers);
     return !failed && stopped ? 0 : 1;
 }
@@ -385,25 +404,28 @@ std::optional<RenderOptions> render_options(const std::vector<std::string>& argu
     RenderOptions options;
     for (size_t at = 0; at < arguments.size(); ++at) {
         const std::string& argument = arguments[at];
-        if (argument == "--tree" && options.design_files.empty())
+        if (argument == "--tree" && options.design_files.empty()) {
             options.tree = true;
-        else if (argument == "--stop-renderers" && options.design_files.empty())
+        } else if (argument == "--stop-renderers" && options.design_files.empty()) {
             options.stop_renderers = true;
-        else if (argument == "--every" && live && at + 1 < arguments.size()) {
+        } else if (argument == "--every" && live && at + 1 < arguments.size()) {
             const std::string& value = arguments[++at];
             int milliseconds = 0;
             const char* end = value.data() + value.size();
             const auto parsed = std::from_chars(value.data(), end, milliseconds);
-            if (parsed.ec != std::errc() || parsed.ptr != end || milliseconds <= 0)
+            if (parsed.ec != std::errc() || parsed.ptr != end || milliseconds <= 0) {
                 return std::nullopt;
+            }
             options.every = std::chrono::milliseconds(milliseconds);
-        } else if (argument.starts_with("--"))
+        } else if (argument.starts_with("--")) {
             return std::nullopt;
-        else
+        } else {
             options.design_files.push_back(argument);
+        }
     }
-    if (options.design_files.empty())
+    if (options.design_files.empty()) {
         return std::nullopt;
+    }
     return options;
 }
 
@@ -426,10 +448,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        if (command == "export")
+        if (command == "export") {
             return export_command(*exported);
-        if (command == "live")
+        }
+        if (command == "live") {
             return live_command(*render);
+        }
         return render_command(*render);
     } catch (const adsk::sim::DesignFileError& error) {
         std::cerr << "fusionsim: " << error.what() << "\n";

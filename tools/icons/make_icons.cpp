@@ -22,8 +22,9 @@ struct Rgba {
 
 Rgba over(const Rgba& top, const Rgba& below) {
     const double a = top.a + below.a * (1 - top.a);
-    if (a <= 0)
+    if (a <= 0) {
         return {0, 0, 0, 0};
+    }
     auto mix = [&](double t, double u) { return (t * top.a + u * below.a * (1 - top.a)) / a; };
     return {mix(top.r, below.r), mix(top.g, below.g), mix(top.b, below.b), a};
 }
@@ -56,8 +57,9 @@ bool inside_ellipse(double x, double y, double cx, double cy, double rx, double 
 Picture render_icon(const Palette& p) {
     return [p](double x, double y) {
         Rgba colour{0, 0, 0, 0};
-        if (inside_ellipse(x, y, 0.52, 0.86, 0.36, 0.09))
+        if (inside_ellipse(x, y, 0.52, 0.86, 0.36, 0.09)) {
             colour = p.shadow;
+        }
         const double cx = 0.5, cy = 0.46, r = 0.38;
         const double dx = (x - cx) / r, dy = (y - cy) / r, d2 = dx * dx + dy * dy;
         if (d2 <= 1) {
@@ -91,16 +93,19 @@ Picture export_icon(const Palette& p) {
                               (x - (right - fold)) + (top + fold - y) > fold - line;
             colour = edge ? p.ink : p.paper;
             // Text lines on the page.
-            for (double row : {0.36, 0.50, 0.64})
-                if (!edge && y >= row && y <= row + 0.05 && x >= left + 0.12 && x <= right - 0.16)
+            for (double row : {0.36, 0.50, 0.64}) {
+                if (!edge && y >= row && y <= row + 0.05 && x >= left + 0.12 && x <= right - 0.16) {
                     colour = {p.ink.r, p.ink.g, p.ink.b, 0.45};
+                }
+            }
         }
         // The arrow: a shaft and a head pointing right, over the page's lower right corner.
         const double ay = 0.70, shaft = 0.075;
         const bool in_shaft = x >= 0.44 && x <= 0.72 && std::abs(y - ay) <= shaft;
         const bool in_head = x >= 0.66 && x <= 0.95 && std::abs(y - ay) <= (0.95 - x) * 0.85;
-        if (in_shaft || in_head)
+        if (in_shaft || in_head) {
             colour = p.accent;
+        }
         return colour;
     };
 }
@@ -109,10 +114,10 @@ std::vector<uint8_t> draw(const Picture& picture, int size) {
     constexpr int samples = 8; // per axis, for smooth edges
     std::vector<uint8_t> pixels;
     pixels.reserve(static_cast<size_t>(size) * size * 4);
-    for (int py = 0; py < size; ++py)
+    for (int py = 0; py < size; ++py) {
         for (int px = 0; px < size; ++px) {
             double r = 0, g = 0, b = 0, a = 0;
-            for (int sy = 0; sy < samples; ++sy)
+            for (int sy = 0; sy < samples; ++sy) {
                 for (int sx = 0; sx < samples; ++sx) {
                     const Rgba c = picture((px + (sx + 0.5) / samples) / size,
                                            (py + (sy + 0.5) / samples) / size);
@@ -121,6 +126,7 @@ std::vector<uint8_t> draw(const Picture& picture, int size) {
                     b += c.b * c.a;
                     a += c.a;
                 }
+            }
             auto byte = [](double v) {
                 return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
             };
@@ -130,6 +136,7 @@ std::vector<uint8_t> draw(const Picture& picture, int size) {
             pixels.push_back(a > 0 ? byte(b / a) : 0);
             pixels.push_back(byte(a / n));
         }
+    }
     return pixels;
 }
 
@@ -138,21 +145,24 @@ uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
         std::array<uint32_t, 256> t{};
         for (uint32_t n = 0; n < 256; ++n) {
             uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
+            for (int k = 0; k < 8; ++k) {
                 c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
             t[n] = c;
         }
         return t;
     }();
     crc = ~crc;
-    for (size_t i = 0; i < size; ++i)
+    for (size_t i = 0; i < size; ++i) {
         crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    }
     return ~crc;
 }
 
 void put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8)
+    for (int shift = 24; shift >= 0; shift -= 8) {
         out.push_back(static_cast<uint8_t>(v >> shift));
+    }
 }
 
 void chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
@@ -238,14 +248,16 @@ int main(int argc, char** argv) {
                          (root / icon.folder).string().c_str(), error.message().c_str());
             return 1;
         }
-        for (int size : {16, 32, 64})
+        for (int size : {16, 32, 64}) {
             for (bool dark : {false, true}) {
                 const std::string name = std::to_string(size) + "x" + std::to_string(size) +
                                          (dark ? "-dark" : "") + ".png";
                 const Picture picture = icon.make(dark ? dark_palette : normal_palette);
-                if (!write_file(root / icon.folder / name, encode_png(draw(picture, size), size)))
+                if (!write_file(root / icon.folder / name, encode_png(draw(picture, size), size))) {
                     return 1;
+                }
             }
+        }
     }
     return 0;
 }

@@ -37,8 +37,9 @@ const char* merge_rule_name(MergeRule rule) {
 
 void HeldModel::apply(const TransferSummary& transfer) {
     for (const auto& root : transfer.roots) {
-        if (root->kind != "group")
+        if (root->kind != "group") {
             continue;
+        }
         ModelSet& model_set = model_sets_[root->name];
         Node merged = merge(*root, &model_set.root, model_set, transfer);
         model_set.root = std::move(merged);
@@ -64,10 +65,12 @@ HeldModel::Node HeldModel::merge(const ReceivedNode& received, const Node* held_
         return node;
     }
     node.line = received.kind + " " + quoted(received.name);
-    if (!node.flags.empty())
+    if (!node.flags.empty()) {
         node.line += " flags " + node.flags;
-    if (!received.transform.empty())
+    }
+    if (!received.transform.empty()) {
         node.line += " transform " + received.transform;
+    }
 
     std::map<std::string_view, uint32_t> ordinals;
     for (const auto& child : received.children) {
@@ -76,11 +79,12 @@ HeldModel::Node HeldModel::merge(const ReceivedNode& received, const Node* held_
         const Node* held_child = nullptr;
         if (held_at_place) {
             uint32_t seen = 0;
-            for (const Node& candidate : held_at_place->children)
+            for (const Node& candidate : held_at_place->children) {
                 if (candidate.name == child->name && seen++ == ordinal) {
                     held_child = &candidate;
                     break;
                 }
+            }
         }
         node.children.push_back(merge(*child, held_child, model_set, transfer));
     }
@@ -88,15 +92,20 @@ HeldModel::Node HeldModel::merge(const ReceivedNode& received, const Node* held_
     if (received.flags == changed_component_flags) {
         std::vector<Node>& bodies = model_set.bodies_by_name[received.name];
         bodies.clear();
-        for (const Node& child : node.children)
-            if (!is_component_group(child.flags))
+        for (const Node& child : node.children) {
+            if (!is_component_group(child.flags)) {
                 bodies.push_back(child);
+            }
+        }
     } else if (received.flags == unchanged_component_flags) {
         if (rule_ == MergeRule::same_place) {
-            if (held_at_place)
-                for (const Node& child : held_at_place->children)
-                    if (!is_component_group(child.flags))
+            if (held_at_place) {
+                for (const Node& child : held_at_place->children) {
+                    if (!is_component_group(child.flags)) {
                         node.children.push_back(child);
+                    }
+                }
+            }
         } else if (auto kept = model_set.bodies_by_name.find(received.name);
                    kept != model_set.bodies_by_name.end()) {
             node.children.insert(node.children.end(), kept->second.begin(), kept->second.end());
@@ -109,16 +118,18 @@ void HeldModel::print(const Node& node, int depth, std::string& out) {
     out.append(size_t(depth) * 2, ' ');
     out += node.line;
     out += '\n';
-    for (const Node& child : node.children)
+    for (const Node& child : node.children) {
         print(child, depth + 1, out);
+    }
 }
 
 std::string HeldModel::dump() const {
     std::string out;
     for (const auto& [name, model_set] : model_sets_) {
         out += "modelset " + quoted(name) + "\n";
-        for (const Node& child : model_set.root.children)
+        for (const Node& child : model_set.root.children) {
             print(child, 1, out);
+        }
     }
     return out;
 }
@@ -136,8 +147,9 @@ std::optional<std::string> model_set_dump(std::string_view dump, std::string_vie
         const size_t end = dump.find('\n', at);
         at = end == std::string_view::npos ? dump.size() : end + 1;
     }
-    if (at >= dump.size())
+    if (at >= dump.size()) {
         return std::nullopt;
+    }
     at += header.size();
     size_t end = dump.find("\nmodelset ", at - 1);
     end = end == std::string_view::npos ? dump.size() : end + 1;

@@ -39,12 +39,15 @@ uint64_t fnv1a(uint64_t digest, std::string_view bytes) {
 }
 
 int hex_digit(char c) {
-    if (c >= '0' && c <= '9')
+    if (c >= '0' && c <= '9') {
         return c - '0';
-    if (c >= 'a' && c <= 'f')
+    }
+    if (c >= 'a' && c <= 'f') {
         return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
+    }
+    if (c >= 'A' && c <= 'F') {
         return c - 'A' + 10;
+    }
     return -1;
 }
 
@@ -54,8 +57,9 @@ public:
 
     std::optional<Token> next() {
         bool new_line = skip_blanks();
-        if (at_ >= in_.size())
+        if (at_ >= in_.size()) {
             return std::nullopt;
+        }
         Token token = read();
         token.starts_line = new_line || first_;
         first_ = false;
@@ -93,39 +97,46 @@ private:
             ++at_;
             return Token(c == '{' ? Token::open : Token::close, std::string(1, c));
         }
-        if (c == '[')
+        if (c == '[') {
             return read_array();
+        }
         if (c == '"') {
             size_t end = in_.find('"', at_ + 1);
-            if (end == std::string_view::npos)
+            if (end == std::string_view::npos) {
                 end = in_.size();
+            }
             Token token{Token::text, std::string(in_.substr(at_ + 1, end - at_ - 1))};
             at_ = end + 1;
             return token;
         }
         size_t start = at_;
-        while (at_ < in_.size() && !ends_word(in_[at_]))
+        while (at_ < in_.size() && !ends_word(in_[at_])) {
             ++at_;
+        }
         std::string_view word = in_.substr(start, at_ - start);
-        if (word.substr(0, 2) == "xX")
+        if (word.substr(0, 2) == "xX") {
             return Token(Token::text, decode_hex(word.substr(2)));
+        }
         Token token{Token::word, std::string(word)};
-        if (word == "#error" || word == "#print")
+        if (word == "#error" || word == "#print") {
             token.message = read_message();
+        }
         return token;
     }
 
     /// The rest of the line without its enclosing double quotes.
     std::string read_message() {
         size_t end = in_.find('\n', at_);
-        if (end == std::string_view::npos)
+        if (end == std::string_view::npos) {
             end = in_.size();
+        }
         std::string_view line = in_.substr(at_, end - at_);
         at_ = end;
         size_t open = line.find('"');
         size_t close = line.rfind('"');
-        if (open == std::string_view::npos || close <= open)
+        if (open == std::string_view::npos || close <= open) {
             return std::string(line);
+        }
         return std::string(line.substr(open + 1, close - open - 1));
     }
 
@@ -134,8 +145,9 @@ private:
         for (size_t i = 0; i + 1 < digits.size(); i += 2) {
             int high = hex_digit(digits[i]);
             int low = hex_digit(digits[i + 1]);
-            if (high < 0 || low < 0)
+            if (high < 0 || low < 0) {
                 break;
+            }
             bytes.push_back(char(high * 16 + low));
         }
         return bytes;
@@ -147,10 +159,12 @@ private:
         token.digest = fnv_offset;
         ++at_;
         while (at_ < in_.size()) {
-            while (at_ < in_.size() && std::strchr(" \t\r\n,", in_[at_]))
+            while (at_ < in_.size() && std::strchr(" \t\r\n,", in_[at_])) {
                 ++at_;
-            if (at_ >= in_.size())
+            }
+            if (at_ >= in_.size()) {
                 break;
+            }
             if (in_[at_] == ']') {
                 ++at_;
                 break;
@@ -171,10 +185,12 @@ private:
                 size_t end = in_.find('"', at_ + 1);
                 at_ = end == std::string_view::npos ? in_.size() : end + 1;
             } else {
-                while (at_ < in_.size() && !ends_word(in_[at_]))
+                while (at_ < in_.size() && !ends_word(in_[at_])) {
                     ++at_;
-                if (at_ == start)
+                }
+                if (at_ == start) {
                     ++at_;
+                }
             }
             ++token.items;
             token.digest = fnv1a(fnv1a(token.digest, in_.substr(start, at_ - start)), ",");
@@ -198,8 +214,9 @@ struct Totals {
 void print_node(const Node& node, int depth, std::string& out, Totals& totals) {
     out.append(size_t(depth) * 2, ' ');
     out += node.kind + " " + quoted(node.name);
-    if (!node.flags.empty())
+    if (!node.flags.empty()) {
         out += " flags " + node.flags;
+    }
     if (node.kind.ends_with("object")) {
         out += " vertices " + std::to_string(node.vertices) + " triangles " +
                std::to_string(node.triangles);
@@ -209,15 +226,17 @@ void print_node(const Node& node, int depth, std::string& out, Totals& totals) {
         ++totals.groups;
     }
     out += "\n";
-    for (const auto& child : node.children)
+    for (const auto& child : node.children) {
         print_node(*child, depth + 1, out, totals);
+    }
 }
 
 std::string join(const std::vector<Token>& tokens, size_t from) {
     std::string line;
     for (size_t i = from; i < tokens.size(); ++i) {
-        if (!line.empty())
+        if (!line.empty()) {
             line += ' ';
+        }
         const Token& token = tokens[i];
         line += token.kind == Token::text ? quoted(token.value) : token.value;
     }
@@ -231,10 +250,12 @@ public:
         Tokenizer tokenizer(stream);
         std::vector<Token> line;
         while (std::optional<Token> token = tokenizer.next()) {
-            if (token->starts_line && !line.empty())
+            if (token->starts_line && !line.empty()) {
                 take_line(line);
-            if (token->starts_line)
+            }
+            if (token->starts_line) {
                 line.clear();
+            }
             bool ends_block_header = token->kind == Token::open;
             line.push_back(std::move(*token));
             if (ends_block_header) {
@@ -242,16 +263,18 @@ public:
                 line.clear();
             }
         }
-        if (!line.empty())
+        if (!line.empty()) {
             take_line(line);
+        }
 
         TransferSummary summary;
         Totals totals;
         summary.text = head_;
         for (const auto& node : roots_) {
             print_node(*node, 0, summary.text, totals);
-            if (node->kind == "group" || node->kind == "define group")
+            if (node->kind == "group" || node->kind == "define group") {
                 summary.model_sets.push_back(node->name);
+            }
         }
         summary.text += "total groups " + std::to_string(totals.groups) + " objects " +
                         std::to_string(totals.objects) + " triangles " +
@@ -275,12 +298,14 @@ private:
     void take_line(const std::vector<Token>& line) {
         const Token& first = line.front();
         if (first.kind == Token::close) {
-            if (!open_.empty())
+            if (!open_.empty()) {
                 open_.pop_back();
+            }
             return;
         }
-        if (line.back().kind == Token::open)
+        if (line.back().kind == Token::open) {
             return open_block(line);
+        }
         take_statement(line);
     }
 
@@ -297,8 +322,9 @@ private:
         std::string name =
             at + 1 < line.size() && line[at + 1].kind == Token::text ? line[at + 1].value : "";
         Block block{keyword};
-        if (keyword == "geometry" && name == "instance")
+        if (keyword == "geometry" && name == "instance") {
             block.instance_of = innermost_node();
+        }
         if (keyword == "material") {
             Node* object = innermost_node();
             if (object && !open_.empty() && open_.back().node == object) {
@@ -335,17 +361,20 @@ private:
             return;
         }
         if (open_.empty()) {
-            if (first.kind == Token::word && first.value == "attribute")
+            if (first.kind == Token::word && first.value == "attribute") {
                 head_ += join(line, 0) + "\n";
+            }
             return;
         }
         Block& block = open_.back();
         if (block.keyword == "load" && open_.size() == 1) {
             head_ += "  " + join(line, 0) + "\n";
-            if (first.kind == Token::text && line.size() > 1 && first.value == "import_up_vector")
+            if (first.kind == Token::text && line.size() > 1 && first.value == "import_up_vector") {
                 up_vector_ = join(line, 1);
-            if (first.kind == Token::text && line.size() > 1 && first.value == "meter_scale")
+            }
+            if (first.kind == Token::text && line.size() > 1 && first.value == "meter_scale") {
                 meter_scale_ = join(line, 1);
+            }
         } else if (block.node && block.node->kind == "define object" && first.kind == Token::word &&
                    first.value == "id" && line.size() > 1) {
             defined_objects_[line[1].value] = block.node;
@@ -368,10 +397,11 @@ private:
                                        : ReceivedMaterial{line[1].value, "", ""};
         } else if (ReceivedMaterial* material = innermost_material();
                    material && first.kind == Token::text && line.size() > 1) {
-            if (first.value == "diffuse" && line[1].kind == Token::word && line[1].value != "!")
+            if (first.value == "diffuse" && line[1].kind == Token::word && line[1].value != "!") {
                 material->diffuse = join(line, 1);
-            else if (first.value == "texture" && line[1].kind == Token::text)
+            } else if (first.value == "texture" && line[1].kind == Token::text) {
                 material->texture = line[1].value;
+            }
         } else if (block.node && first.kind == Token::word && first.value == "flags" &&
                    line.size() > 1) {
             block.node->flags = line[1].value;
@@ -382,25 +412,30 @@ private:
                 object->arrays_digest =
                     fnv1a(object->arrays_digest,
                           std::string_view(reinterpret_cast<const char*>(&line[1].digest), 8));
-                if (first.value == "vertices")
+                if (first.value == "vertices") {
                     object->vertices += line[1].items / 3;
-                else if (first.value == "triangles")
+                } else if (first.value == "triangles") {
                     object->triangles += line[1].items / 3;
+                }
             }
         }
     }
 
     ReceivedMaterial* innermost_material() const {
-        for (auto block = open_.rbegin(); block != open_.rend(); ++block)
-            if (block->material)
+        for (auto block = open_.rbegin(); block != open_.rend(); ++block) {
+            if (block->material) {
                 return block->material;
+            }
+        }
         return nullptr;
     }
 
     Node* innermost_node() const {
-        for (auto block = open_.rbegin(); block != open_.rend(); ++block)
-            if (block->node)
+        for (auto block = open_.rbegin(); block != open_.rend(); ++block) {
+            if (block->node) {
                 return block->node;
+            }
+        }
         return nullptr;
     }
 
@@ -419,8 +454,9 @@ private:
 std::string quoted(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
-        if (c == '"' || c == '\\')
+        if (c == '"' || c == '\\') {
             out += '\\';
+        }
         out += c;
     }
     return out + "\"";

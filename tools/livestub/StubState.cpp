@@ -33,8 +33,9 @@ std::string to_text(const tinyxml2::XMLDocument& document) {
 
 std::optional<RendererInfo> parse_announcement(const std::string& text) {
     tinyxml2::XMLDocument document;
-    if (document.Parse(text.c_str()) != tinyxml2::XML_SUCCESS || !document.RootElement())
+    if (document.Parse(text.c_str()) != tinyxml2::XML_SUCCESS || !document.RootElement()) {
         return std::nullopt;
+    }
     const tinyxml2::XMLElement* root = document.RootElement();
     const auto* major = root->FirstChildElement("version_major");
     const auto* process = root->FirstChildElement("process_id");
@@ -43,8 +44,9 @@ std::optional<RendererInfo> parse_announcement(const std::string& text) {
     if (!major || !process || !port ||
         major->QueryIntText(&info.major_version) != tinyxml2::XML_SUCCESS ||
         process->QueryInt64Text(&info.process_id) != tinyxml2::XML_SUCCESS ||
-        port->QueryIntText(&info.livelink_port) != tinyxml2::XML_SUCCESS)
+        port->QueryIntText(&info.livelink_port) != tinyxml2::XML_SUCCESS) {
         return std::nullopt;
+    }
     return info;
 }
 
@@ -59,27 +61,32 @@ bool answers(const RendererInfo& renderer) {
 std::string escaped_for_registry(const fs::path& path) {
     std::string text;
     for (char8_t c : fs::absolute(path).generic_u8string()) {
-        if (c == u8'\\' || c == u8'"')
+        if (c == u8'\\' || c == u8'"') {
             text += '\\';
+        }
         text += char(c);
     }
     return text;
 }
 
 void replace_all(std::string& text, std::string_view from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    for (size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
+    }
 }
 
 } // namespace
 
 fs::path state_folder() {
-    if (const char* variable = std::getenv("NIMBREL_LIVESTUB_STATE"); variable && *variable)
+    if (const char* variable = std::getenv("NIMBREL_LIVESTUB_STATE"); variable && *variable) {
         return fs::path(variable);
+    }
     std::wstring resources = qor::install_registry().resource_folder(
         qor::renderer_versions::any_installation.min, qor::renderer_versions::any_installation.max);
-    if (resources.empty())
+    if (resources.empty()) {
         return {};
+    }
     std::string utf8 = platform::utf16_to_utf8(resources);
     return fs::path(std::u8string(utf8.begin(), utf8.end())) / "livestub";
 }
@@ -126,10 +133,13 @@ bool set_fault(const fs::path& state, int64_t process_id, std::string_view fault
     // every connection, liveness probes included: that passes.
     for (int waited = 0;; waited += 20) {
         std::error_code error;
-        if (fault.empty() ? (fs::remove(path, error), !error) : write_file_atomically(path, fault))
+        if (fault.empty() ? (fs::remove(path, error), !error)
+                          : write_file_atomically(path, fault)) {
             return true;
-        if (waited >= fault_retry_ms)
+        }
+        if (waited >= fault_retry_ms) {
             return false;
+        }
         platform::sleep_ms(20);
     }
 }
@@ -162,12 +172,14 @@ std::vector<RendererInfo> running_renderers(const fs::path& state) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(state, error)) {
         std::string name = entry.path().filename().string();
-        if (!name.starts_with(announcement_prefix) || !name.ends_with(announcement_suffix))
+        if (!name.starts_with(announcement_prefix) || !name.ends_with(announcement_suffix)) {
             continue;
+        }
         std::optional<std::string> text = read_file(entry.path());
         std::optional<RendererInfo> renderer = text ? parse_announcement(*text) : std::nullopt;
-        if (renderer && answers(*renderer))
+        if (renderer && answers(*renderer)) {
             renderers.push_back(*renderer);
+        }
     }
     std::sort(renderers.begin(), renderers.end(), [](const RendererInfo& a, const RendererInfo& b) {
         return a.process_id < b.process_id;
@@ -185,18 +197,22 @@ std::optional<ReceivedTransfer> latest_transfer(const fs::path& state) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(state, error)) {
         std::string name = entry.path().filename().string();
-        if (!entry.is_directory() || !name.starts_with(announcement_prefix))
+        if (!entry.is_directory() || !name.starts_with(announcement_prefix)) {
             continue;
+        }
         int count = transfer_count(entry.path());
-        if (count == 0)
+        if (count == 0) {
             continue;
+        }
         fs::path summary = transfer_summary_path(entry.path(), count);
         fs::file_time_type time = fs::last_write_time(summary, error);
-        if (error || (latest && time <= latest_time))
+        if (error || (latest && time <= latest_time)) {
             continue;
+        }
         std::optional<std::string> text = read_file(summary);
-        if (!text)
+        if (!text) {
             continue;
+        }
         int64_t process_id =
             std::strtoll(name.c_str() + std::strlen(announcement_prefix), nullptr, 10);
         latest = ReceivedTransfer{process_id, count, std::move(*text)};
@@ -207,8 +223,9 @@ std::optional<ReceivedTransfer> latest_transfer(const fs::path& state) {
 
 int transfer_count(const fs::path& renderer) {
     int count = 0;
-    while (fs::exists(transfer_summary_path(renderer, count + 1)))
+    while (fs::exists(transfer_summary_path(renderer, count + 1))) {
         ++count;
+    }
     return count;
 }
 
@@ -217,8 +234,9 @@ bool stop_renderer(const fs::path& state, int64_t process_id, int timeout_ms) {
     fs::remove(announcement_path(state, process_id), error);
     fs::path marker = exit_marker_path(renderer_folder(state, process_id));
     for (int waited = 0; !fs::exists(marker); waited += 20) {
-        if (waited >= timeout_ms)
+        if (waited >= timeout_ms) {
             return false;
+        }
         platform::sleep_ms(20);
     }
     return true;
@@ -231,8 +249,9 @@ long environment_number(const char* name, long fallback) {
 
 std::optional<std::string> read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
         return std::nullopt;
+    }
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return std::move(bytes).str();
@@ -244,8 +263,9 @@ bool write_file_atomically(const fs::path& path, std::string_view bytes) {
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!out.flush())
+        if (!out.flush()) {
             return false;
+        }
     }
     std::error_code error;
     fs::rename(partial, path, error);
@@ -254,8 +274,9 @@ bool write_file_atomically(const fs::path& path, std::string_view bytes) {
 
 std::string registry_text(const fs::path& resource_folder) {
     std::optional<std::string> text = read_file(LIVESTUB_REGISTRY_TEMPLATE);
-    if (!text)
+    if (!text) {
         return {};
+    }
     replace_all(*text, "@LIVESTUB_RENDERER@", escaped_for_registry(LIVESTUB_RENDERER));
     replace_all(*text, "@LIVESTUB_BIN_FOLDER@", escaped_for_registry(LIVESTUB_BIN_FOLDER));
     replace_all(*text, "@LIVESTUB_RESOURCE_FOLDER@", escaped_for_registry(resource_folder));

@@ -28,21 +28,24 @@ public:
     bool connect(const char* host, unsigned port, int) override {
         disconnect();
         socket_ = platform::Socket::connect(host ? host : "", port, send_timeout_ms);
-        if (!socket_)
+        if (!socket_) {
             return false;
+        }
         stream_ = std::make_unique<platform::SocketWriteStream>(socket_);
         replace_writer(stream_->file());
         // The scene identifier was given before there was a renderer to tell.
-        if (scene_id_)
+        if (scene_id_) {
             writer_->id(*scene_id_);
+        }
         return true;
     }
 
     /// Returns once the renderer has taken in the whole transfer, so that what it received can be
     /// read at once; true only when it acknowledged that in time.
     bool disconnect() override {
-        if (!stream_)
+        if (!stream_) {
             return false;
+        }
         replace_writer(nullptr);
         bool sent = stream_->close();
         stream_.reset();
@@ -83,19 +86,23 @@ public:
     const char* instance_list() override {
         std::vector<livestub::RendererInfo> renderers =
             livestub::running_renderers(livestub::state_folder());
-        if (renderers.empty())
+        if (renderers.empty()) {
             return nullptr;
+        }
         answer_ = "<instances>\n";
-        for (const livestub::RendererInfo& renderer : renderers)
+        for (const livestub::RendererInfo& renderer : renderers) {
             answer_ += livestub::instance_xml(renderer);
+        }
         answer_ += "</instances>\n";
         return answer_.c_str();
     }
 
     bool attach_process(int64_t process_id) override {
         livestub::fs::path state = livestub::state_folder();
-        if (state.empty() || !livestub::fs::exists(livestub::announcement_path(state, process_id)))
+        if (state.empty() ||
+            !livestub::fs::exists(livestub::announcement_path(state, process_id))) {
             return false;
+        }
         attached_ = livestub::renderer_folder(state, process_id);
         return true;
     }
@@ -103,12 +110,14 @@ public:
     void detach_process() override { attached_.clear(); }
 
     const char* scene_info() override {
-        if (attached_.empty())
+        if (attached_.empty()) {
             return nullptr;
+        }
         std::optional<std::string> scene =
             livestub::read_file(livestub::scene_info_path(attached_));
-        if (!scene)
+        if (!scene) {
             return nullptr;
+        }
         answer_ = std::move(*scene);
         return answer_.c_str();
     }

@@ -36,21 +36,27 @@ struct Fault {
 
 Fault read_fault(const livestub::fs::path& renderer) {
     std::optional<std::string> text = livestub::read_file(livestub::fault_path(renderer));
-    if (!text)
+    if (!text) {
         return {};
+    }
     std::string_view fault(*text);
-    while (!fault.empty() && (fault.back() == '\n' || fault.back() == '\r'))
+    while (!fault.empty() && (fault.back() == '\n' || fault.back() == '\r')) {
         fault.remove_suffix(1);
+    }
     constexpr std::string_view drop = "drop-after-bytes ";
-    if (fault.starts_with(drop))
+    if (fault.starts_with(drop)) {
         return {Fault::drop_after_bytes,
                 std::strtol(std::string(fault.substr(drop.size())).c_str(), nullptr, 10)};
-    if (fault == "never-acknowledge")
+    }
+    if (fault == "never-acknowledge") {
         return {Fault::never_acknowledge};
-    if (fault == "close-at-once")
+    }
+    if (fault == "close-at-once") {
         return {Fault::close_at_once};
-    if (fault == "answer-garbage")
+    }
+    if (fault == "answer-garbage") {
         return {Fault::answer_garbage};
+    }
     std::fprintf(stderr, "livestub_renderer: unknown fault \"%s\"\n", text->c_str());
     return {};
 }
@@ -63,16 +69,20 @@ std::optional<std::string> receive_transfer(platform::Socket& connection, long d
     std::vector<char> buffer(1 << 16);
     for (;;) {
         long count = connection.receive(buffer.data(), buffer.size(), receive_timeout_ms);
-        if (count == 0)
+        if (count == 0) {
             return bytes;
-        if (count < 0)
+        }
+        if (count < 0) {
             return std::nullopt;
+        }
         bytes.append(buffer.data(), size_t(count));
         // Dies the way a crashing renderer would: no answer, no clean-up.
-        if (die_after_bytes >= 0 && long(bytes.size()) >= die_after_bytes)
+        if (die_after_bytes >= 0 && long(bytes.size()) >= die_after_bytes) {
             std::_Exit(3);
-        if (drop_after_bytes >= 0 && long(bytes.size()) >= drop_after_bytes)
+        }
+        if (drop_after_bytes >= 0 && long(bytes.size()) >= drop_after_bytes) {
             return std::nullopt;
+        }
     }
 }
 
@@ -112,14 +122,16 @@ public:
             }
             idle_ms = 0;
             const Fault fault = read_fault(folder_);
-            if (fault.kind == Fault::close_at_once)
+            if (fault.kind == Fault::close_at_once) {
                 continue;
+            }
             std::optional<std::string> stream =
                 receive_transfer(connection, die_after_bytes,
                                  fault.kind == Fault::drop_after_bytes ? fault.bytes : -1);
             // Empty connections are the query API checking that we still run.
-            if (!stream || stream->empty())
+            if (!stream || stream->empty()) {
                 continue;
+            }
             record(*stream);
             if (fault.kind == Fault::never_acknowledge) {
                 unanswered = std::move(connection);
@@ -143,12 +155,15 @@ private:
         livestub::TransferSummary summary = livestub::summarize_stream(stream);
         held_.apply(summary);
         livestub::write_file_atomically(livestub::held_model_path(folder_, transfer), held_.dump());
-        if (keeps_nothing_)
+        if (keeps_nothing_) {
             held_.clear();
-        else
-            for (const std::string& name : summary.model_sets)
-                if (std::find(model_sets_.begin(), model_sets_.end(), name) == model_sets_.end())
+        } else {
+            for (const std::string& name : summary.model_sets) {
+                if (std::find(model_sets_.begin(), model_sets_.end(), name) == model_sets_.end()) {
                     model_sets_.push_back(name);
+                }
+            }
+        }
         livestub::write_file_atomically(livestub::transfer_stream_path(folder_, transfer), stream);
         livestub::write_file_atomically(livestub::scene_info_path(folder_),
                                         livestub::scene_info_xml(model_sets_));

@@ -17,21 +17,25 @@ public:
     Ptr(std::nullptr_t) noexcept {}
     /// attach adopts the reference the caller holds; otherwise a reference is added.
     Ptr(const T* p, bool attach = true) : p_(const_cast<T*>(p)) {
-        if (p_ && !attach)
+        if (p_ && !attach) {
             p_->addref();
+        }
     }
     Ptr(const Ptr& other) : p_(other.p_) {
-        if (p_)
+        if (p_) {
             p_->addref();
+        }
     }
     Ptr(Ptr&& other) noexcept : p_(other.detach()) {}
     template <class V> Ptr(const Ptr<V>& other) : p_(convert(other.get())) {
-        if (p_)
+        if (p_) {
             p_->addref();
+        }
     }
     ~Ptr() {
-        if (p_)
+        if (p_) {
             p_->release();
+        }
     }
 
     Ptr& operator=(const Ptr& other) {
@@ -61,8 +65,9 @@ public:
 
     /// A null handle throws a plain std::exception, as the host's release builds do.
     T* operator->() const {
-        if (!p_)
+        if (!p_) {
             throw std::exception();
+        }
         return p_;
     }
     T& operator*() const { return *operator->(); }
@@ -71,8 +76,9 @@ public:
     T* get() const { return p_; }
     /// The pointer with a reference added for the caller.
     T* getCopy() const {
-        if (p_)
+        if (p_) {
             p_->addref();
+        }
         return p_;
     }
     /// Gives up the reference without releasing it.
@@ -84,10 +90,11 @@ public:
 
 private:
     template <class V> static T* convert(V* p) {
-        if constexpr (std::is_convertible_v<V*, T*>)
+        if constexpr (std::is_convertible_v<V*, T*>) {
             return p;
-        else
+        } else {
             return p ? p->template query<T>() : nullptr;
+        }
     }
 
     T* p_ = nullptr;

@@ -10,11 +10,13 @@ namespace platform {
 std::optional<std::string> local_time_of_day() {
     timespec now = {};
     tm local = {};
-    if (::clock_gettime(CLOCK_REALTIME, &now) != 0 || !::localtime_r(&now.tv_sec, &local))
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0 || !::localtime_r(&now.tv_sec, &local)) {
         return std::nullopt;
+    }
     char text[200];
-    if (::strftime(text, sizeof text, "%H:%M:%S", &local) == 0)
+    if (::strftime(text, sizeof text, "%H:%M:%S", &local) == 0) {
         return std::nullopt;
+    }
     return std::string(text);
 }
 

@@ -17,8 +17,9 @@ namespace platform {
 Result<std::FILE*> open_file(const std::wstring& path, const char* mode) {
     const auto native = native_path(path);
     std::FILE* file = native ? std::fopen(native->c_str(), mode) : nullptr;
-    if (!file)
+    if (!file) {
         return errno_failure(errno);
+    }
     return file;
 }
 
@@ -28,12 +29,15 @@ namespace {
 constexpr int most_links = 40;
 
 FileKind kind_of(mode_t mode) {
-    if (S_ISREG(mode))
+    if (S_ISREG(mode)) {
         return FileKind::regular;
-    if (S_ISCHR(mode) || S_ISBLK(mode))
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
         return FileKind::device;
-    if (S_ISFIFO(mode))
+    }
+    if (S_ISFIFO(mode)) {
         return FileKind::pipe;
+    }
     return FileKind::other;
 }
 
@@ -58,20 +62,24 @@ FileTarget classified(FileKind kind, const std::string& native, const std::wstri
 
 FileTarget resolve_file_target(const std::wstring& path) {
     auto native = native_path(path);
-    if (!native)
+    if (!native) {
         return {FileKind::other, path};
+    }
     std::string current = std::move(*native);
     for (int links = 0; links <= most_links; ++links) {
         struct stat status;
-        if (::lstat(current.c_str(), &status) != 0)
+        if (::lstat(current.c_str(), &status) != 0) {
             return classified(errno == ENOENT ? FileKind::missing : FileKind::other, current, path);
-        if (!S_ISLNK(status.st_mode))
+        }
+        if (!S_ISLNK(status.st_mode)) {
             return classified(kind_of(status.st_mode), current, path);
+        }
         // One byte more than the link holds tells a whole text from a cut one.
         std::string target(size_t(status.st_size > 0 ? status.st_size : PATH_MAX) + 1, '\0');
         const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
-        if (length <= 0 || size_t(length) == target.size())
+        if (length <= 0 || size_t(length) == target.size()) {
             return {FileKind::other, path};
+        }
         target.resize(size_t(length));
         // A relative link is read from the folder that holds it.
         const size_t separator = current.rfind('/');
@@ -85,21 +93,25 @@ FileTarget resolve_file_target(const std::wstring& path) {
 Result<std::FILE*> create_file_like(const std::wstring& path, const std::wstring& like) {
     const auto native = native_path(path);
     const auto model = native_path(like);
-    if (!native || !model)
+    if (!native || !model) {
         return errno_failure(errno);
+    }
     struct stat old_status;
     const bool replaces = ::stat(model->c_str(), &old_status) == 0;
     // Created with no access for others at all, then given the old file's bits before any byte
     // is written: the umask could only take bits away, never add the ones it should keep.
     const int fd = ::open(native->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
                           replaces ? S_IRUSR | S_IWUSR : 0666);
-    if (fd < 0)
+    if (fd < 0) {
         return errno_failure(errno);
-    if (replaces)
+    }
+    if (replaces) {
         keep_owner(fd, old_status);
+    }
     std::FILE* file = nullptr;
-    if (!replaces || ::fchmod(fd, old_status.st_mode & 07777) == 0)
+    if (!replaces || ::fchmod(fd, old_status.st_mode & 07777) == 0) {
         file = ::fdopen(fd, "wb+");
+    }
     if (!file) {
         const int saved = errno;
         ::close(fd);
@@ -112,8 +124,9 @@ Result<std::FILE*> create_file_like(const std::wstring& path, const std::wstring
 Status replace_file(const std::wstring& from, const std::wstring& to) {
     const auto source = native_path(from);
     const auto target = native_path(to);
-    if (!source || !target || std::rename(source->c_str(), target->c_str()) != 0)
+    if (!source || !target || std::rename(source->c_str(), target->c_str()) != 0) {
         return errno_failure(errno);
+    }
     return {};
 }
 
@@ -121,12 +134,14 @@ std::vector<std::wstring> folder_entries(const std::wstring& folder) {
     std::vector<std::wstring> names;
     const auto native = native_path(folder);
     DIR* directory = native ? ::opendir(native->c_str()) : nullptr;
-    if (!directory)
+    if (!directory) {
         return names;
+    }
     while (const dirent* entry = ::readdir(directory)) {
         const std::string name = entry->d_name;
-        if (name != "." && name != "..")
+        if (name != "." && name != "..") {
             names.push_back(utf8_to_utf16(name));
+        }
     }
     ::closedir(directory);
     return names;
@@ -134,8 +149,9 @@ std::vector<std::wstring> folder_entries(const std::wstring& folder) {
 
 Status remove_file(const std::wstring& path) {
     const auto native = native_path(path);
-    if (!native || ::unlink(native->c_str()) != 0)
+    if (!native || ::unlink(native->c_str()) != 0) {
         return errno_failure(errno);
+    }
     return {};
 }
 
@@ -143,26 +159,30 @@ Result<std::FILE*> open_appending_unlinked(const std::wstring& path, uint64_t tr
     // O_NOFOLLOW refuses a symbolic link in the open itself, so nothing can swap one in between a
     // check and the open; O_NONBLOCK keeps a pipe of that name from hanging us.
     const auto native = native_path(path);
-    if (!native)
+    if (!native) {
         return errno_failure(errno);
+    }
     const int fd = ::open(
         native->c_str(),
         O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0)
+    if (fd < 0) {
         return errno_failure(errno);
+    }
     struct stat status;
     int error = 0;
-    if (::fstat(fd, &status) != 0)
+    if (::fstat(fd, &status) != 0) {
         error = errno;
-    else if (!S_ISREG(status.st_mode))
+    } else if (!S_ISREG(status.st_mode)) {
         error = EINVAL;
-    else if (status.st_nlink > 1)
+    } else if (status.st_nlink > 1) {
         error = ELOOP;
-    else if (uint64_t(status.st_size) >= truncate_from_bytes && ::ftruncate(fd, 0) != 0)
+    } else if (uint64_t(status.st_size) >= truncate_from_bytes && ::ftruncate(fd, 0) != 0) {
         error = errno;
+    }
     std::FILE* stream = nullptr;
-    if (!error && ::fcntl(fd, F_SETFL, O_APPEND) == 0)
+    if (!error && ::fcntl(fd, F_SETFL, O_APPEND) == 0) {
         stream = fdopen(fd, "a");
+    }
     if (!stream) {
         error = error ? error : errno;
         ::close(fd);

@@ -15,8 +15,9 @@ namespace platform {
 
 Result<Library> Library::load_absolute(const std::wstring& path) {
     const auto native = native_path(path);
-    if (!native)
+    if (!native) {
         return Failure{utf16_to_utf8(path) + ": the name is not valid Unicode"};
+    }
     void* handle = ::dlopen(native->c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* reason = ::dlerror();
@@ -30,8 +31,9 @@ void* Library::symbol(const char* name) const {
 }
 
 void Library::reset() {
-    if (handle_)
+    if (handle_) {
         ::dlclose(handle_);
+    }
     handle_ = nullptr;
 }
 
@@ -42,8 +44,9 @@ std::string own_module_path() {
     link_map* map = nullptr;
     if (::dladdr1(reinterpret_cast<void*>(&own_module_folder), &info,
                   reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0 ||
-        !map)
+        !map) {
         return {};
+    }
     // The main program's link map has no name, and the loader's own record of it is argv[0].
     std::string path = map->l_name[0] ? map->l_name : "/proc/self/exe";
     char resolved[PATH_MAX];
@@ -55,8 +58,9 @@ std::string own_module_path() {
 std::wstring own_module_folder() {
     std::string path = own_module_path();
     size_t separator = path.rfind('/');
-    if (separator == std::string::npos)
+    if (separator == std::string::npos) {
         return {};
+    }
     return utf8_to_utf16(path.substr(0, separator == 0 ? 1 : separator));
 }
 

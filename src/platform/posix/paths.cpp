@@ -14,8 +14,9 @@ namespace platform {
 
 std::optional<std::string> native_path(const std::wstring& path) {
     auto native = utf16_to_utf8_exact(path);
-    if (!native)
+    if (!native) {
         errno = EILSEQ;
+    }
     return native;
 }
 
@@ -35,8 +36,9 @@ bool is_absolute_path(const std::wstring& path) {
 bool is_readable_file(const std::wstring& path) {
     const auto native = native_path(path);
     int fd = native ? ::open(native->c_str(), O_RDONLY | O_CLOEXEC) : -1;
-    if (fd < 0)
+    if (fd < 0) {
         return false;
+    }
     struct stat status = {};
     bool file = ::fstat(fd, &status) == 0 && !S_ISDIR(status.st_mode);
     ::close(fd);
@@ -51,15 +53,18 @@ bool is_directory(const std::wstring& path) {
 
 bool make_directories(const std::wstring& path) {
     const auto native = native_path(path);
-    if (!native || native->empty())
+    if (!native || native->empty()) {
         return false;
+    }
     // Each folder from the top down; one that exists already (made meanwhile, too) is fine.
     for (size_t end = native->find('/', 1);; end = native->find('/', end + 1)) {
         const std::string folder = native->substr(0, end);
-        if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+        if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
             return false;
-        if (end == std::string::npos)
+        }
+        if (end == std::string::npos) {
             break;
+        }
     }
     return is_directory(path) || (errno = ENOTDIR, false);
 }

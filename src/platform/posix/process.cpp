@@ -40,14 +40,18 @@ public:
     explicit SpawnRequest(std::string path) : path_(std::move(path)) {
         error_ = ::posix_spawn_file_actions_init(&actions_);
         // The null device in place of our standard streams, and nothing else of ours.
-        if (error_ == 0)
+        if (error_ == 0) {
             error_ = ::posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
-        if (error_ == 0)
+        }
+        if (error_ == 0) {
             error_ = ::posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0);
-        if (error_ == 0)
+        }
+        if (error_ == 0) {
             error_ = ::posix_spawn_file_actions_adddup2(&actions_, 1, 2);
-        if (error_ == 0)
+        }
+        if (error_ == 0) {
             error_ = ::posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
+        }
     }
     ~SpawnRequest() { ::posix_spawn_file_actions_destroy(&actions_); }
     SpawnRequest(const SpawnRequest&) = delete;
@@ -64,8 +68,9 @@ public:
         const int result = ::posix_spawn(&pid, path_.c_str(), &actions_, nullptr, argv, environ);
         send(report_fd,
              result == 0 ? Report{Report::started, 0} : Report{Report::start_failed, result});
-        if (result != 0)
+        if (result != 0) {
             ::_exit(0);
+        }
         const timespec interval = {0, watch_interval_ns};
         for (long waited_ns = 0; waited_ns < watch_limit_ms * 1000000L;
              waited_ns += watch_interval_ns) {
@@ -111,14 +116,17 @@ std::optional<Report> receive(int fd) {
 Result<StartedProcess> StartedProcess::start(const std::wstring& path) {
     const std::string shown = utf16_to_utf8(path);
     const auto native = native_path(path);
-    if (!native)
+    if (!native) {
         return Failure{shown + ": the name is not valid Unicode"};
+    }
     SpawnRequest request(*native);
-    if (request.error() != 0)
+    if (request.error() != 0) {
         return Failure{shown + ": " + errno_text(request.error())};
+    }
     int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0)
+    if (::pipe2(report, O_CLOEXEC) != 0) {
         return Failure{shown + ": " + errno_text(errno)};
+    }
     // The program is started by a watcher, a short-lived child of ours that waits for it; when we
     // stop watching, the watcher ends and the program is adopted by init, which reaps it.
     const pid_t watcher = ::fork();
@@ -146,8 +154,9 @@ Result<StartedProcess> StartedProcess::start(const std::wstring& path) {
 }
 
 std::optional<int> StartedProcess::exit_code() {
-    if (exit_code_ || channel_ < 0)
+    if (exit_code_ || channel_ < 0) {
         return exit_code_;
+    }
     if (const std::optional<Report> report = receive(int(channel_));
         report && report->kind == Report::ended) {
         const int status = report->value;
@@ -162,8 +171,9 @@ void StartedProcess::stop_watching() {
         ::kill(pid_t(watcher_), SIGKILL);
         reap(pid_t(watcher_));
     }
-    if (channel_ >= 0)
+    if (channel_ >= 0) {
         ::close(int(channel_));
+    }
     watcher_ = 0;
     channel_ = -1;
 }
@@ -173,8 +183,9 @@ int64_t current_process_id() {
 }
 
 bool process_exists(int64_t process_id) {
-    if (process_id <= 0 || process_id != int64_t(pid_t(process_id)))
+    if (process_id <= 0 || process_id != int64_t(pid_t(process_id))) {
         return false;
+    }
     return ::kill(pid_t(process_id), 0) == 0 || errno == EPERM;
 }
 

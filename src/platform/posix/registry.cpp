@@ -53,21 +53,24 @@ std::optional<std::string> read_small_regular_file(const std::string& path, std:
     }
     struct stat status;
     std::optional<std::string> bytes;
-    if (::fstat(fd, &status) != 0)
+    if (::fstat(fd, &status) != 0) {
         why = errno_text(errno);
-    else if (!S_ISREG(status.st_mode))
+    } else if (!S_ISREG(status.st_mode)) {
         why = "not a regular file";
-    else if (uint64_t(status.st_size) > largest_export_bytes)
+    } else if (uint64_t(status.st_size) > largest_export_bytes) {
         why = "larger than " + std::to_string(largest_export_bytes / (1024 * 1024)) + " MiB";
-    else
+    } else {
         bytes.emplace();
+    }
     char buffer[65536];
     while (bytes) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0)
+        if (got == 0) {
             break;
-        if (got < 0 && errno == EINTR)
+        }
+        if (got < 0 && errno == EINTR) {
             continue;
+        }
         if (got < 0) {
             why = errno_text(errno);
             bytes.reset();
@@ -132,16 +135,18 @@ Result<RegistryKey> RegistryKey::open(RegistryHive hive, const std::wstring& pat
     std::wstring root =
         hive == RegistryHive::current_user ? L"HKEY_CURRENT_USER" : L"HKEY_LOCAL_MACHINE";
     const RegistryExport::Values* values = registry->find_key(root + L"\\" + path);
-    if (!values)
+    if (!values) {
         return Failure{loaded.problem.empty() ? "no such key" : loaded.problem};
+    }
     return RegistryKey(std::unique_ptr<Native, Close>(new Native{std::move(registry), values}));
 }
 
 std::optional<std::vector<uint8_t>> RegistryKey::read_data(const std::wstring& name,
                                                            size_t max_bytes) const {
     auto found = native_->values->find(fold_registry_name(name));
-    if (found == native_->values->end() || found->second.size() > max_bytes)
+    if (found == native_->values->end() || found->second.size() > max_bytes) {
         return std::nullopt;
+    }
     return found->second;
 }
 

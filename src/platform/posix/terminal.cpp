@@ -10,8 +10,9 @@ namespace {
 volatile std::sig_atomic_t interrupted = 0;
 
 extern "C" void note_interrupt(int) {
-    if (interrupted)
+    if (interrupted) {
         ::_exit(130);
+    }
     interrupted = 1;
 }
 

@@ -8,8 +8,9 @@ namespace platform {
 
 std::optional<std::string> local_time_of_day() {
     wchar_t text[200];
-    if (::GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, nullptr, L"HH':'mm':'ss", text, 200) == 0)
+    if (::GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, nullptr, L"HH':'mm':'ss", text, 200) == 0) {
         return std::nullopt;
+    }
     return utf16_to_utf8(text);
 }
 

@@ -8,8 +8,9 @@ namespace platform {
 std::string errno_text(int error) {
     // The runtime's own buffer behind strerror is shared by every thread of the host's process.
     char text[256] = {};
-    if (strerror_s(text, sizeof text, error) != 0)
+    if (strerror_s(text, sizeof text, error) != 0) {
         return "error " + std::to_string(error);
+    }
     return text;
 }
 

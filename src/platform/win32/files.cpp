@@ -18,8 +18,9 @@ Result<std::FILE*> open_file(const std::wstring& path, const char* mode) {
     const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
     // _wfopen's own sharing, without the deprecation that Microsoft's runtime gives _wfopen.
     std::FILE* file = _wfsopen(path.c_str(), wide_mode.c_str(), _SH_DENYNO);
-    if (!file)
+    if (!file) {
         return errno_failure(errno);
+    }
     return file;
 }
 
@@ -36,8 +37,9 @@ std::wstring final_path(const std::wstring& path) {
     HANDLE handle =
         CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    if (handle == INVALID_HANDLE_VALUE) {
         return {};
+    }
     std::wstring name(MAX_PATH, L'\0');
     DWORD length = GetFinalPathNameByHandleW(handle, name.data(), DWORD(name.size()), 0);
     if (length >= name.size()) {
@@ -45,13 +47,16 @@ std::wstring final_path(const std::wstring& path) {
         length = GetFinalPathNameByHandleW(handle, name.data(), DWORD(name.size()), 0);
     }
     CloseHandle(handle);
-    if (length == 0 || length >= name.size())
+    if (length == 0 || length >= name.size()) {
         return {};
+    }
     name.resize(length);
-    if (starts_with_ignoring_case(name, L"\\\\?\\UNC\\"))
+    if (starts_with_ignoring_case(name, L"\\\\?\\UNC\\")) {
         return L"\\" + name.substr(7);
-    if (starts_with_ignoring_case(name, L"\\\\?\\"))
+    }
+    if (starts_with_ignoring_case(name, L"\\\\?\\")) {
         return name.substr(4);
+    }
     return name;
 }
 
@@ -59,10 +64,12 @@ std::wstring final_path(const std::wstring& path) {
 
 FileTarget resolve_file_target(const std::wstring& path) {
     // "\\.\" names the system's devices and pipes, which have no attributes to read.
-    if (starts_with_ignoring_case(path, L"\\\\.\\pipe\\"))
+    if (starts_with_ignoring_case(path, L"\\\\.\\pipe\\")) {
         return {FileKind::pipe, path};
-    if (starts_with_ignoring_case(path, L"\\\\.\\"))
+    }
+    if (starts_with_ignoring_case(path, L"\\\\.\\")) {
         return {FileKind::device, path};
+    }
     DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
@@ -73,13 +80,16 @@ FileTarget resolve_file_target(const std::wstring& path) {
         // A link that leads nowhere is written in place, where opening it says what is wrong.
         target = final_path(path);
         attributes = target.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(target.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES)
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
             return {FileKind::other, path};
+        }
     }
-    if (attributes & FILE_ATTRIBUTE_DEVICE)
+    if (attributes & FILE_ATTRIBUTE_DEVICE) {
         return {FileKind::device, target};
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
         return {FileKind::other, target};
+    }
     return {FileKind::regular, target};
 }
 
@@ -89,8 +99,9 @@ Result<std::FILE*> create_file_like(const std::wstring& path, const std::wstring
     int fd = -1;
     if (const errno_t error =
             _wsopen_s(&fd, path.c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                      _SH_DENYNO, _S_IREAD | _S_IWRITE))
+                      _SH_DENYNO, _S_IREAD | _S_IWRITE)) {
         return errno_failure(error);
+    }
     std::FILE* file = _fdopen(fd, "wb+");
     if (!file) {
         const int saved = errno;
@@ -103,8 +114,9 @@ Result<std::FILE*> create_file_like(const std::wstring& path, const std::wstring
 
 // Failures in the runtime's errno terms, as its own file calls give them.
 Status replace_file(const std::wstring& from, const std::wstring& to) {
-    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
+    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         return errno_failure(errno_from_windows(GetLastError()));
+    }
     return {};
 }
 
@@ -114,20 +126,23 @@ std::vector<std::wstring> folder_entries(const std::wstring& folder) {
     const bool ends_in_separator = !folder.empty() && std::wstring_view(L"\\/:").find(
                                                           folder.back()) != std::wstring_view::npos;
     HANDLE search = FindFirstFileW((folder + (ends_in_separator ? L"*" : L"\\*")).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    if (search == INVALID_HANDLE_VALUE) {
         return names;
+    }
     do {
         const std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..")
+        if (name != L"." && name != L"..") {
             names.push_back(name);
+        }
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return names;
 }
 
 Status remove_file(const std::wstring& path) {
-    if (!DeleteFileW(path.c_str()))
+    if (!DeleteFileW(path.c_str())) {
         return errno_failure(errno_from_windows(GetLastError()));
+    }
     return {};
 }
 
@@ -138,18 +153,20 @@ Result<std::FILE*> open_appending_unlinked(const std::wstring& path, uint64_t tr
     HANDLE file =
         CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
         return errno_failure(errno_from_windows(GetLastError()));
+    }
     BY_HANDLE_FILE_INFORMATION information;
     LARGE_INTEGER size;
     int error = 0;
-    if (!GetFileInformationByHandle(file, &information) || !GetFileSizeEx(file, &size))
+    if (!GetFileInformationByHandle(file, &information) || !GetFileSizeEx(file, &size)) {
         error = EACCES;
-    else if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
-             information.nNumberOfLinks > 1)
+    } else if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+               information.nNumberOfLinks > 1) {
         error = ELOOP;
-    else if (uint64_t(size.QuadPart) >= truncate_from_bytes && !SetEndOfFile(file))
+    } else if (uint64_t(size.QuadPart) >= truncate_from_bytes && !SetEndOfFile(file)) {
         error = EACCES;
+    }
     if (!error) {
         const int fd = _open_osfhandle(intptr_t(file), _O_APPEND | _O_TEXT);
         if (fd >= 0) {

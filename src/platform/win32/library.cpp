@@ -14,8 +14,9 @@ Result<Library> Library::load_absolute(const std::wstring& path) {
     // PATH, where anyone may have left a library of the same name.
     HMODULE handle = ::LoadLibraryExW(
         path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
-    if (!handle)
+    if (!handle) {
         return Failure{utf16_to_utf8(path) + ": " + windows_error_text(::GetLastError())};
+    }
     return Library(handle);
 }
 
@@ -24,8 +25,9 @@ void* Library::symbol(const char* name) const {
 }
 
 void Library::reset() {
-    if (handle_)
+    if (handle_) {
         ::FreeLibrary(HMODULE(handle_));
+    }
     handle_ = nullptr;
 }
 
@@ -33,13 +35,15 @@ std::wstring own_module_folder() {
     HMODULE module = nullptr;
     if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
                                   GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                              reinterpret_cast<LPCWSTR>(&own_module_folder), &module))
+                              reinterpret_cast<LPCWSTR>(&own_module_folder), &module)) {
         return {};
+    }
     std::vector<wchar_t> path(MAX_PATH);
     for (;;) {
         DWORD length = ::GetModuleFileNameW(module, path.data(), DWORD(path.size()));
-        if (length == 0)
+        if (length == 0) {
             return {};
+        }
         if (length < path.size()) {
             std::wstring full(path.data(), length);
             size_t separator = full.find_last_of(L"\\/");

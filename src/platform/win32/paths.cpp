@@ -23,8 +23,9 @@ bool is_absolute_path(const std::wstring& path) {
     auto separator = [&](size_t i) { return path[i] == L'\\' || path[i] == L'/'; };
     // "\\server\share" and "\\?\C:\" are; "\x" (on the current drive) and "C:x" (in drive C's
     // current folder) are not.
-    if (path.size() >= 3 && separator(0) && separator(1))
+    if (path.size() >= 3 && separator(0) && separator(1)) {
         return true;
+    }
     const wchar_t drive = path.size() >= 3 ? path[0] : 0;
     return ((drive >= L'A' && drive <= L'Z') || (drive >= L'a' && drive <= L'z')) &&
            path[1] == L':' && separator(2);
@@ -32,8 +33,9 @@ bool is_absolute_path(const std::wstring& path) {
 
 bool is_readable_file(const std::wstring& path) {
     std::FILE* file = ::_wfsopen(path.c_str(), L"rb", _SH_DENYNO);
-    if (!file)
+    if (!file) {
         return false;
+    }
     std::fclose(file);
     return !is_directory(path);
 }
@@ -48,13 +50,16 @@ bool make_directories(const std::wstring& path) {
     // made meanwhile) is passed, and only the last one decides.
     DWORD failure = ERROR_PATH_NOT_FOUND;
     for (size_t end = path.find_first_of(L"\\/", 1);; end = path.find_first_of(L"\\/", end + 1)) {
-        if (!::CreateDirectoryW(path.substr(0, end).c_str(), nullptr))
+        if (!::CreateDirectoryW(path.substr(0, end).c_str(), nullptr)) {
             failure = ::GetLastError();
-        if (end == std::wstring::npos)
+        }
+        if (end == std::wstring::npos) {
             break;
+        }
     }
-    if (is_directory(path))
+    if (is_directory(path)) {
         return true;
+    }
     errno = failure == ERROR_ALREADY_EXISTS ? ENOTDIR : errno_from_windows(failure);
     return false;
 }

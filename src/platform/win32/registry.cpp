@@ -19,8 +19,9 @@ Result<RegistryKey> RegistryKey::open(RegistryHive hive, const std::wstring& pat
     HKEY root = hive == RegistryHive::current_user ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
     HKEY key = nullptr;
     if (LSTATUS status = ::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key);
-        status != ERROR_SUCCESS)
+        status != ERROR_SUCCESS) {
         return Failure{windows_error_text(uint32_t(status))};
+    }
     return RegistryKey(std::unique_ptr<Native, Close>(new Native{key}));
 }
 
@@ -30,8 +31,9 @@ std::optional<std::vector<uint8_t>> RegistryKey::read_data(const std::wstring& n
     DWORD size = DWORD(max_bytes);
     // A value larger than the buffer fails with ERROR_MORE_DATA and so counts as missing.
     if (::RegQueryValueExW(native_->key, name.c_str(), nullptr, nullptr, data.data(), &size) !=
-        ERROR_SUCCESS)
+        ERROR_SUCCESS) {
         return std::nullopt;
+    }
     data.resize(size);
     return data;
 }

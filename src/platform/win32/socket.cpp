@@ -37,44 +37,51 @@ int winsock_length(size_t size) {
 } // namespace
 
 Socket Socket::connect(const std::string& host, unsigned port, int send_timeout_ms) {
-    if (!winsock_ready())
+    if (!winsock_ready()) {
         return {};
+    }
     addrinfo hints = {};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0)
+    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) {
         return {};
+    }
     Socket result;
     for (addrinfo* address = found; address && !result; address = address->ai_next) {
         SOCKET socket = ::socket(address->ai_family, address->ai_socktype, address->ai_protocol);
-        if (socket == INVALID_SOCKET)
+        if (socket == INVALID_SOCKET) {
             continue;
+        }
         Socket candidate{uintptr_t(socket)};
         DWORD timeout = DWORD(send_timeout_ms);
         ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout),
                      sizeof timeout);
-        if (::connect(socket, address->ai_addr, int(address->ai_addrlen)) == 0)
+        if (::connect(socket, address->ai_addr, int(address->ai_addrlen)) == 0) {
             result = std::move(candidate);
+        }
     }
     ::freeaddrinfo(found);
     return result;
 }
 
 Socket Socket::listen_loopback(unsigned port) {
-    if (!winsock_ready())
+    if (!winsock_ready()) {
         return {};
+    }
     SOCKET socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (socket == INVALID_SOCKET)
+    if (socket == INVALID_SOCKET) {
         return {};
+    }
     Socket result{uintptr_t(socket)};
     sockaddr_in address = {};
     address.sin_family = AF_INET;
     address.sin_port = htons(u_short(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(socket, 8) != 0)
+        ::listen(socket, 8) != 0) {
         return {};
+    }
     return result;
 }
 
@@ -82,8 +89,9 @@ unsigned Socket::local_port() const {
     sockaddr_in address = {};
     int size = sizeof address;
     if (!*this ||
-        ::getsockname(socket_of(handle_), reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        ::getsockname(socket_of(handle_), reinterpret_cast<sockaddr*>(&address), &size) != 0) {
         return 0;
+    }
     return ntohs(address.sin_port);
 }
 
@@ -110,13 +118,15 @@ long Socket::receive_some(void* buffer, size_t size) {
 }
 
 void Socket::shutdown_send() {
-    if (*this)
+    if (*this) {
         ::shutdown(socket_of(handle_), SD_SEND);
+    }
 }
 
 void Socket::reset() {
-    if (*this)
+    if (*this) {
         ::closesocket(socket_of(handle_));
+    }
     handle_ = invalid_handle;
 }
 
@@ -138,9 +148,11 @@ namespace {
 void pump_pipe(SocketWriteStream::State* state) {
     char buffer[65536];
     DWORD count = 0;
-    while (::ReadFile(state->pipe_read, buffer, sizeof buffer, &count, nullptr) && count > 0)
-        if (!state->failed && !state->socket->send_all(buffer, count))
+    while (::ReadFile(state->pipe_read, buffer, sizeof buffer, &count, nullptr) && count > 0) {
+        if (!state->failed && !state->socket->send_all(buffer, count)) {
             state->failed = true;
+        }
+    }
 }
 
 } // namespace
@@ -148,8 +160,9 @@ void pump_pipe(SocketWriteStream::State* state) {
 SocketWriteStream::SocketWriteStream(Socket& socket) : state_(new State(socket)) {
     HANDLE pipe_write = nullptr;
     state_->failed = true;
-    if (!::CreatePipe(&state_->pipe_read, &pipe_write, nullptr, 1 << 16))
+    if (!::CreatePipe(&state_->pipe_read, &pipe_write, nullptr, 1 << 16)) {
         return;
+    }
     int descriptor = ::_open_osfhandle(intptr_t(pipe_write), _O_WRONLY | _O_BINARY);
     if (descriptor < 0) {
         ::CloseHandle(pipe_write);
@@ -166,8 +179,9 @@ SocketWriteStream::SocketWriteStream(Socket& socket) : state_(new State(socket))
 
 SocketWriteStream::~SocketWriteStream() {
     close();
-    if (state_->pipe_read)
+    if (state_->pipe_read) {
         ::CloseHandle(state_->pipe_read);
+    }
 }
 
 std::FILE* SocketWriteStream::file() const {
@@ -176,12 +190,14 @@ std::FILE* SocketWriteStream::file() const {
 
 bool SocketWriteStream::close() {
     if (state_->file) {
-        if (std::fclose(state_->file) != 0)
+        if (std::fclose(state_->file) != 0) {
             state_->failed = true;
+        }
         state_->file = nullptr;
     }
-    if (state_->pump.joinable())
+    if (state_->pump.joinable()) {
         state_->pump.join();
+    }
     return !state_->failed;
 }
 

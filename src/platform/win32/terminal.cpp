@@ -12,10 +12,12 @@ namespace {
 std::atomic<bool> interrupted{false};
 
 BOOL WINAPI note_interrupt(DWORD event) {
-    if (event != CTRL_C_EVENT)
+    if (event != CTRL_C_EVENT) {
         return FALSE;
-    if (interrupted.exchange(true))
+    }
+    if (interrupted.exchange(true)) {
         std::_Exit(130);
+    }
     return TRUE;
 }
 

@@ -22,9 +22,11 @@ std::wstring user_settings_folder() {
     // process of the user's session; the profile's default place serves an environment that lost
     // it.
     std::wstring folder = absolute_folder_named_by("APPDATA");
-    if (folder.empty())
-        if (std::wstring profile = absolute_folder_named_by("USERPROFILE"); !profile.empty())
+    if (folder.empty()) {
+        if (std::wstring profile = absolute_folder_named_by("USERPROFILE"); !profile.empty()) {
             folder = join_path(join_path(profile, L"AppData"), L"Roaming");
+        }
+    }
     return folder;
 }
 

@@ -13,13 +13,15 @@ std::string windows_error_text(uint32_t code) {
     DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                         FORMAT_MESSAGE_IGNORE_INSERTS,
                                     nullptr, code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-    if (length == 0 || !text)
+    if (length == 0 || !text) {
         return "error " + std::to_string(code);
+    }
     std::wstring message(text, length);
     ::LocalFree(text);
     while (!message.empty() &&
-           (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+           (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ')) {
         message.pop_back();
+    }
     return utf16_to_utf8(message);
 }
 

@@ -52,8 +52,9 @@ std::vector<std::wstring> live_library_candidates(const std::wstring& bin_folder
                             : L"qornimbrellive";
     std::vector<std::wstring> candidates;
     for (const std::wstring* folder : {&bin_folder, &fallback_folder}) {
-        if (folder->empty())
+        if (folder->empty()) {
             continue;
+        }
         std::wstring stem = platform::join_path(*folder, base);
         candidates.push_back(stem + L"32.so");
         candidates.push_back(stem + L"64.so");
@@ -65,13 +66,14 @@ bool LiveLoader::load(int min_version, int max_version) {
     int major_version = 0;
     std::wstring bin_folder =
         install_registry().bin_folder(major_version, min_version, max_version);
-    if (bin_folder.empty())
+    if (bin_folder.empty()) {
         return load_failed(
             major_version == 0
                 ? no_installation_text(min_version, max_version)
                 : "no usable BinFolder in the registry for Nimbrel " +
                       std::to_string(major_version) +
                       ": missing, longer than 1023 characters or not an absolute path");
+    }
     SCENEAPI_LOG(LogLevel::Debug4) << platform::utf16_to_utf8(bin_folder);
 
     // A library shipped beside the add-in is the only other place looked at: the current folder
@@ -103,14 +105,16 @@ bool LiveLoader::load(int min_version, int max_version) {
     }
 
     auto initialize = reinterpret_cast<LiveInitialize>(module.symbol(live_initialize_export));
-    if (!initialize)
+    if (!initialize) {
         return load_failed(loaded_path + ": the library has no entry point " +
                            live_initialize_export);
+    }
     live = initialize();
     SCENEAPI_LOG(LogLevel::Debug4) << "Nimbrel live: " << static_cast<const void*>(live);
-    if (!live)
+    if (!live) {
         return load_failed(loaded_path + ": its entry point " + live_initialize_export +
                            " gave no live library");
+    }
     last_load_failure.clear();
     return true;
 }

@@ -33,8 +33,9 @@ public:
     std::string load_failure() override { return qor_last_load_failure(); }
     LaunchResult launch(int min_major, int max_major) override {
         auto started = install_registry().launch(min_major, max_major);
-        if (!started)
+        if (!started) {
             return platform::Failure{started.reason()};
+        }
         return LaunchResult(std::make_unique<WatchedProcess>(std::move(*started)));
     }
     int live_link_ports(int& first, int& last, int min_major, int max_major) override {

@@ -38,19 +38,23 @@ constexpr int scanned_port_mode = 1;
 
 /// The document's first element; null for text that is not well-formed XML.
 const tinyxml2::XMLElement* parse_root(tinyxml2::XMLDocument& document, const char* text) {
-    if (!text || document.Parse(text) != tinyxml2::XML_SUCCESS)
+    if (!text || document.Parse(text) != tinyxml2::XML_SUCCESS) {
         return nullptr;
+    }
     return document.FirstChildElement();
 }
 
 /// Pre-order, starting at `element` itself.
 const tinyxml2::XMLElement* find_first_named(const tinyxml2::XMLElement* element,
                                              const char* name) {
-    if (std::strcmp(element->Name(), name) == 0)
+    if (std::strcmp(element->Name(), name) == 0) {
         return element;
-    for (auto* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
-        if (auto* found = find_first_named(child, name))
+    }
+    for (auto* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        if (auto* found = find_first_named(child, name)) {
             return found;
+        }
+    }
     return nullptr;
 }
 
@@ -58,35 +62,44 @@ const tinyxml2::XMLElement* find_first_named(const tinyxml2::XMLElement* element
 /// lacks the element or the element is empty, which the caller treats as no renderer.
 std::optional<int> read_number(const tinyxml2::XMLElement* instance, const char* name) {
     const tinyxml2::XMLElement* element = find_first_named(instance, name);
-    if (!element || !element->FirstChild() || !element->FirstChild()->Value())
+    if (!element || !element->FirstChild() || !element->FirstChild()->Value()) {
         return std::nullopt;
+    }
     return leading_number(std::string_view(element->FirstChild()->Value()));
 }
 
 /// True when the root has a first child and none of that child's children has children.
 bool is_empty_scene(const tinyxml2::XMLElement& root) {
     const tinyxml2::XMLElement* first = root.FirstChildElement();
-    if (!first)
+    if (!first) {
         return false;
-    for (auto* child = first->FirstChildElement(); child; child = child->NextSiblingElement())
-        if (child->FirstChildElement())
+    }
+    for (auto* child = first->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        if (child->FirstChildElement()) {
             return false;
+        }
+    }
     return true;
 }
 
 bool holds_model_set(const tinyxml2::XMLElement& element, const std::string& name, int depth) {
-    if (depth <= 0)
+    if (depth <= 0) {
         return false;
+    }
     // A model set that is not the active one hides everything below it.
     const char* model_set = element.Attribute("modelset");
-    if (model_set && std::strcmp(model_set, "active") != 0)
+    if (model_set && std::strcmp(model_set, "active") != 0) {
         return false;
+    }
     const char* element_name = element.Attribute("name");
-    if (element_name && name == element_name)
+    if (element_name && name == element_name) {
         return true;
-    for (auto* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
-        if (holds_model_set(*child, name, depth - 1))
+    }
+    for (auto* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
+        if (holds_model_set(*child, name, depth - 1)) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -107,8 +120,9 @@ qorScene_api* RepeatLinkFactory::api() {
     error_detail_.clear();
     if (!scene_api_) {
         std::string reason = connect();
-        if (!reason.empty())
+        if (!reason.empty()) {
             error_message_ = "Failed to connect. " + reason;
+        }
     }
     return scene_api_;
 }
@@ -116,8 +130,9 @@ qorScene_api* RepeatLinkFactory::api() {
 void RepeatLinkFactory::write_header(qorSceneapi_oo&) {}
 
 void RepeatLinkFactory::close() {
-    if (scene_api_)
+    if (scene_api_) {
         finish();
+    }
 }
 
 bool RepeatLinkFactory::finish() {
@@ -130,8 +145,9 @@ bool RepeatLinkFactory::finish() {
     const bool confirmed = scene_api_->disconnect();
     services_->release_live();
     scene_api_ = nullptr;
-    if (!confirmed)
+    if (!confirmed) {
         error_message_ = not_confirmed;
+    }
     return confirmed;
 }
 
@@ -172,10 +188,12 @@ std::string RepeatLinkFactory::connect() {
         for (int attempt = 1; attempt < query_attempts_ && chosen.major_version == 0; ++attempt) {
             chosen = find_instance(*query);
             // A renderer that is gone will never be listed: waiting on would only keep the user.
-            if (chosen.major_version == 0)
-                if (std::optional<int> code = (*started)->exit_code())
+            if (chosen.major_version == 0) {
+                if (std::optional<int> code = (*started)->exit_code()) {
                     return "Nimbrel was started but ended at once (exit code " +
                            std::to_string(*code) + ")";
+                }
+            }
             services_->pause(pause_ms_);
         }
     }
@@ -193,8 +211,9 @@ std::string RepeatLinkFactory::connect() {
 }
 
 platform::Status RepeatLinkFactory::connect_to_reported_port(qorScene_api& api, int port) {
-    if (api.connect("localhost", unsigned(port), reported_port_mode))
+    if (api.connect("localhost", unsigned(port), reported_port_mode)) {
         return {};
+    }
     return platform::Failure{"the renderer did not answer on localhost, port " +
                              std::to_string(port) + ", which it reported"};
 }
@@ -207,13 +226,16 @@ platform::Status RepeatLinkFactory::connect_to_configured_ports(qorScene_api& ap
     int status = services_->live_link_ports(first, last, renderer_versions::any_installation.min,
                                             renderer_versions::any_installation.max);
     if (status == port_status::no_installation || status == port_status::no_first_port ||
-        first > last)
+        first > last) {
         return platform::Failure{"no port range in the registry (LiveLinkPort, LiveLinkMaxPort)"};
+    }
     // Only ports a socket can have: a registry range reaching far past them would otherwise
     // hold the host's thread for hours on connects that cannot succeed.
-    for (int port = std::max(first, lowest_port); port <= std::min(last, highest_port); ++port)
-        if (api.connect("127.0.0.1", unsigned(port), scanned_port_mode))
+    for (int port = std::max(first, lowest_port); port <= std::min(last, highest_port); ++port) {
+        if (api.connect("127.0.0.1", unsigned(port), scanned_port_mode)) {
             return {};
+        }
+    }
     return platform::Failure{"no renderer answered on 127.0.0.1, ports " + std::to_string(first) +
                              " to " + std::to_string(last) + " (LiveLinkPort, LiveLinkMaxPort)"};
 }
@@ -228,16 +250,18 @@ RepeatLinkFactory::Instance RepeatLinkFactory::find_instance(qorQuery_api& query
                 std::optional<int> major = read_number(element, "version_major");
                 std::optional<int> process = read_number(element, "process_id");
                 std::optional<int> port = read_number(element, "livelink_port");
-                if (major && process && port && *major >= min_major_ && *major <= max_major_)
+                if (major && process && port && *major >= min_major_ && *major <= max_major_) {
                     listed.push_back({*major, int64_t(*process), *port});
+                }
             }
         }
     }
 
     Instance by_name, any, empty;
     for (const Instance& instance : listed) {
-        if (!query.attach_process(instance.process_id))
+        if (!query.attach_process(instance.process_id)) {
             continue;
+        }
         tinyxml2::XMLDocument document;
         // A scene answer without a root reads as no scene at all.
         if (const tinyxml2::XMLElement* root = parse_root(document, query.scene_info())) {
@@ -245,19 +269,23 @@ RepeatLinkFactory::Instance RepeatLinkFactory::find_instance(qorQuery_api& query
                 !model_set_name_.empty() &&
                 holds_model_set(*root, model_set_name_,
                                 renderer_versions::model_set_search_depth(instance.major_version));
-            if (named && instance.major_version > by_name.major_version)
+            if (named && instance.major_version > by_name.major_version) {
                 by_name = instance;
-            if (accept_any_instance_ && instance.major_version > any.major_version)
+            }
+            if (accept_any_instance_ && instance.major_version > any.major_version) {
                 any = instance;
-            if (is_empty_scene(*root) && instance.major_version > empty.major_version)
+            }
+            if (is_empty_scene(*root) && instance.major_version > empty.major_version) {
                 empty = instance;
+            }
         }
         query.detach_process();
     }
 
     matched_model_set_ = by_name.major_version != 0;
-    if (matched_model_set_)
+    if (matched_model_set_) {
         return by_name;
+    }
     return any.major_version != 0 ? any : empty;
 }
 
