@@ -96,16 +96,18 @@ protected:
 
 } // namespace
 
+// The bench's root as a first build gives it, every component with its bodies.
+const std::string first_pass_outline = "  Assembly, changed\n"
+                                       "    Bracket, changed at 0 0 0\n"
+                                       "      Plate, body\n"
+                                       "        Plate, appearance\n"
+                                       "    Bracket, changed at 10 20 30\n"
+                                       "      Plate, body\n"
+                                       "        Plate, appearance\n"
+                                       "    Spare, changed at 0 0 0\n";
+
 TEST_F(Traversal, FirstPassSendsEveryComponentWithItsBodies) {
-    EXPECT_EQ(build(), "Bench, no flags\n"
-                       "  Assembly, changed\n"
-                       "    Bracket, changed at 0 0 0\n"
-                       "      Plate, body\n"
-                       "        Plate, appearance\n"
-                       "    Bracket, changed at 10 20 30\n"
-                       "      Plate, body\n"
-                       "        Plate, appearance\n"
-                       "    Spare, changed at 0 0 0\n");
+    EXPECT_EQ(build(), "Bench, no flags\n" + first_pass_outline);
     EXPECT_EQ(context.sent_states.size(), 4u) << "one state per placement";
     EXPECT_NE(context.sent_states.find_path({{"Assembly", 0}, {"Bracket", 1}}), nullptr);
 }
@@ -288,16 +290,7 @@ TEST_F(Traversal, NaNMeasureIsChangedOnEveryPass) {
 TEST_F(Traversal, EveryDesignOfTheDocumentInProductOrder) {
     document->add_drawing();
     document->add_design(adsk::fusion::CentimeterDistanceUnits, "Fixture");
-    EXPECT_EQ(build(), "Bench, no flags\n"
-                       "  Assembly, changed\n"
-                       "    Bracket, changed at 0 0 0\n"
-                       "      Plate, body\n"
-                       "        Plate, appearance\n"
-                       "    Bracket, changed at 10 20 30\n"
-                       "      Plate, body\n"
-                       "        Plate, appearance\n"
-                       "    Spare, changed at 0 0 0\n"
-                       "  Fixture, changed\n");
+    EXPECT_EQ(build(), "Bench, no flags\n" + first_pass_outline + "  Fixture, changed\n");
 }
 
 TEST_F(Traversal, MissingComponentRaisesAndLeavesSentStates) {
