@@ -263,65 +263,6 @@ Scientific scientific(double value) {
     return scientific_by_library(value);
 }
 
-constexpr char digit_pairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-/// "%g" of six digits: it keeps the digits of "%.5e" and only chooses where the point goes.
-/// The digits travel as one little-endian word and are stored whole, so it may write up to 16
-/// bytes past `out`.
-char* write_general(char* out, const Scientific& s) {
-    if (s.negative) {
-        *out++ = '-';
-    }
-    if (s.digits == 0) {
-        *out++ = '0';
-        return out;
-    }
-    const auto pair = [](uint32_t two_digits) {
-        uint16_t chars;
-        std::memcpy(&chars, digit_pairs + 2 * two_digits, 2);
-        return uint64_t{chars};
-    };
-    const uint64_t significant =
-        pair(s.digits / 10000) | pair(s.digits / 100 % 100) << 16 | pair(s.digits % 100) << 32;
-    // Trailing zeros are the high bytes that equal '0'; the first digit never is one.
-    const int kept = (static_cast<int>(std::bit_width(significant ^ 0x303030303030)) + 7) / 8;
-    const auto store = [&out](uint64_t chars, int length) {
-        std::memcpy(out, &chars, 8);
-        out += length;
-    };
-    const int exponent = s.exponent;
-    if (exponent < -4 || exponent >= 6) {
-        *out++ = static_cast<char>(significant & 0xFF);
-        if (kept > 1) {
-            *out++ = '.';
-            store(significant >> 8, kept - 1);
-        }
-        *out++ = 'e';
-        *out++ = exponent < 0 ? '-' : '+';
-        const int magnitude = exponent < 0 ? -exponent : exponent;
-        if (magnitude >= 100) {
-            *out++ = static_cast<char>('0' + magnitude / 100);
-        }
-        std::memcpy(out, digit_pairs + 2 * (magnitude % 100), 2);
-        return out + 2;
-    }
-    if (exponent < 0) {
-        std::memcpy(out, "0.000000", 8);
-        out += 1 - exponent;
-        store(significant, kept);
-        return out;
-    }
-    store(significant, exponent + 1);
-    if (kept > exponent + 1) {
-        *out++ = '.';
-        store(significant >> (8 * (exponent + 1)), kept - exponent - 1);
-    }
-    return out;
-}
-
 } // namespace
 
 // The digits come from exact integer arithmetic where it fits (every float of ordinary
@@ -330,52 +271,41 @@ char* general(char* out, double value) {
     if (!std::isfinite(value)) {
         return std::to_chars(out, out + max_length, value, std::chars_format::general).ptr;
     }
-    return write_general(out, scientific(value));
+    const Scientific s = scientific(value);
+    if (s.digits == 0) {
+        *out = '-';
+        out += s.negative;
+        *out = '0';
+        return out + 1;
+    }
+    return detail::write_six_digits(out, s.negative, s.digits, s.exponent);
 }
 
-// A normal float is m * 2^-right / 10^k with a 24-bit m: for k from 1 to 16 (floats from about
-// 1e-11 to 1e5) m * 5^k fits 64 bits, and the exponent of the binary exponent gives k, or k + 1
-// when the first try holds seven digits. Everything else takes the general path.
-char* general(char* out, float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    const auto biased = static_cast<int>((bits >> 23) & 0xFF);
-    // floor((biased - 127) * log10(2)), exact over every exponent a float has.
-    int exponent = ((biased - 127) * 78913) >> 18;
-    const int k = 5 - exponent;
-    if (biased == 0 || k < 1 || k > 16) {
-        return general(out, static_cast<double>(value));
+namespace detail {
+
+char* write_scientific(char* out, uint64_t chars, int kept, int exponent) {
+    *out++ = static_cast<char>(chars & 0xFF);
+    if (kept > 1) {
+        *out++ = '.';
+        store(out, chars >> 8);
+        out += kept - 1;
     }
-    const uint64_t m = (bits & 0x7FFFFF) | 0x800000;
-    int right = 150 - biased - k;
-    uint64_t scaled = m * powers_of_five<uint64_t>[static_cast<size_t>(k)];
-    uint64_t whole = scaled >> right;
-    if (whole >= six_digits_high) {
-        scaled = m * powers_of_five<uint64_t>[static_cast<size_t>(k - 1)];
-        ++right;
-        whole = scaled >> right;
-        ++exponent;
+    *out++ = 'e';
+    *out++ = exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude >= 100) {
+        *out++ = static_cast<char>('0' + magnitude / 100);
     }
-    const uint64_t rest = scaled & ((uint64_t{1} << right) - 1);
-    const uint64_t half = uint64_t{1} << (right - 1);
-    auto digits = static_cast<uint32_t>(whole);
-    if (rest > half || (rest == half && (digits & 1))) {
-        ++digits;
-    }
-    if (digits == six_digits_high) {
-        digits = six_digits_low;
-        ++exponent;
-    }
-    return write_general(out, Scientific{(bits >> 31) != 0, digits, exponent});
+    *out++ = static_cast<char>('0' + magnitude / 10 % 10);
+    *out++ = static_cast<char>('0' + magnitude % 10);
+    return out;
 }
 
-char* decimal(char* out, int32_t value) {
-    return std::to_chars(out, out + max_length, value).ptr;
+char* general_of_rare_float(char* out, float value) {
+    return general(out, static_cast<double>(value));
 }
 
-char* unsigned_decimal(char* out, uint32_t value) {
-    return std::to_chars(out, out + max_length, value).ptr;
-}
+} // namespace detail
 
 char* fixed16(char* out, double value) {
     char* end = std::to_chars(out, out + max_length, value, std::chars_format::fixed, 16).ptr;

@@ -14,8 +14,8 @@ using value_code::text_form;
 
 // Strictly inside this range a float keeps its text; outside (and NaN) it is written as -1.
 constexpr double float_limit = 3.4028234663852886e+38;
-// Room for one "%g", which may store whole words up to 16 bytes past its start.
-constexpr size_t general_length = 16;
+// Room for one "%g" or "%d", which may store whole words up to 24 bytes past its start.
+constexpr size_t general_length = 24;
 constexpr size_t fixed16_of_float_length = 64;
 
 double in_float_range(double value) {
@@ -26,46 +26,96 @@ float in_float_range(float value) {
     return value > -float_limit && value < float_limit ? value : -1.0f;
 }
 
-/// One number of the kind, as "%g" (floats widened) or "%d".
-char* format_number(char* out, element_kind kind, const void* base, size_t index) {
-    switch (kind) {
-    case element_kind::float32:
-        return number_format::general(out, load<float>(base, index));
-    case element_kind::float64:
-        return number_format::general(out, load<double>(base, index));
-    default:
-        return number_format::decimal(out, load<int32_t>(base, index));
-    }
+char* format_number(char* out, float value) {
+    return number_format::general(out, value);
 }
 
-char* format_numbers(char* out, element_kind kind, int components, const void* value) {
-    for (int i = 0; i < components; ++i) {
-        if (i > 0) {
-            *out++ = ' ';
-        }
-        out = format_number(out, kind, value, static_cast<size_t>(i));
-    }
-    return out;
+char* format_number(char* out, double value) {
+    return number_format::general(out, value);
+}
+
+char* format_number(char* out, int32_t value) {
+    return number_format::decimal(out, value);
 }
 
 char* copy(char* out, std::string_view text) {
     return std::copy(text.begin(), text.end(), out);
 }
 
-/// Elements in lines as `elements_per_line` says; `element` writes one at `out`.
+/// Elements in lines as `elements_per_line` says; `element` writes one at `out`. The separators
+/// and line breaks are decided per line, not per element.
 template <typename Element>
 char* format_lines(char* out, const description& code, const void* elements, uint32_t first,
                    uint32_t last, uint32_t count, std::string_view indentation, Element element) {
     const char* at = static_cast<const char*>(elements) + size_t{first} * code.bytes;
-    for (uint32_t i = first; i < last; ++i, at += code.bytes) {
-        out = element(out, at);
-        *out++ = i + 1 < count ? ',' : ' ';
-        if (i != 0 && i % elements_per_line == 0) {
+    for (uint32_t i = first; i < last;) {
+        // The index of the element that ends the line holding element i.
+        const uint32_t line_last =
+            i == 0 ? elements_per_line
+                   : (i + elements_per_line - 1) / elements_per_line * elements_per_line;
+        const uint32_t end = std::min(line_last + 1, last);
+        for (; i < end; ++i, at += code.bytes) {
+            out = element(out, at);
+            *out++ = ',';
+        }
+        if (end == count) {
+            out[-1] = ' ';
+        }
+        if (end == line_last + 1) {
             *out++ = '\n';
             out = copy(out, indentation);
         }
     }
     return out;
+}
+
+/// The components of one element of `Number`s, separated by single spaces.
+template <typename Number, int components> char* format_element(char* out, const char* element) {
+    for (int i = 0; i < components; ++i) {
+        if (i > 0) {
+            *out++ = ' ';
+        }
+        out = format_number(out, load<Number>(element, static_cast<size_t>(i)));
+    }
+    return out;
+}
+
+// The writers below are compiled for each kind and count of components.
+static_assert(std::all_of(std::begin(value_code::descriptions), std::end(value_code::descriptions),
+                          [](const description& code) {
+                              return (code.scalar != text_form::numbers &&
+                                      code.elements != text_form::numbers) ||
+                                     (code.components >= 1 && code.components <= 4);
+                          }));
+
+template <typename Number, typename Use> char* with_components(int components, Use use) {
+    switch (components) {
+    case 1:
+        return use(
+            [](char* out, const char* element) { return format_element<Number, 1>(out, element); });
+    case 2:
+        return use(
+            [](char* out, const char* element) { return format_element<Number, 2>(out, element); });
+    case 3:
+        return use(
+            [](char* out, const char* element) { return format_element<Number, 3>(out, element); });
+    default:
+        return use(
+            [](char* out, const char* element) { return format_element<Number, 4>(out, element); });
+    }
+}
+
+/// Calls `use` with the writer of one element of the code's numbers ("%g", floats widened, or
+/// "%d"), and returns what it returns.
+template <typename Use> char* with_element_writer(const description& code, Use use) {
+    switch (code.kind) {
+    case element_kind::float32:
+        return with_components<float>(code.components, use);
+    case element_kind::float64:
+        return with_components<double>(code.components, use);
+    default:
+        return with_components<int32_t>(code.components, use);
+    }
 }
 
 /// One matrix per line, each value unrounded and followed by a space.
@@ -89,7 +139,8 @@ bool append_scalar(std::string& out, const description& code, const void* value)
     char* end = text;
     switch (code.scalar) {
     case text_form::numbers:
-        end = format_numbers(text, code.kind, code.components, value);
+        end = with_element_writer(
+            code, [&](auto element) { return element(text, static_cast<const char*>(value)); });
         break;
     case text_form::clamped_float:
         end = number_format::general(text, in_float_range(load<float>(value)));
@@ -134,10 +185,9 @@ char* format_elements(char* out, const description& code, const void* elements, 
                       uint32_t last, uint32_t count, std::string_view indentation) {
     switch (code.elements) {
     case text_form::numbers:
-        return format_lines(out, code, elements, first, last, count, indentation,
-                            [&code](char* at, const char* element) {
-                                return format_numbers(at, code.kind, code.components, element);
-                            });
+        return with_element_writer(code, [&](auto element) {
+            return format_lines(out, code, elements, first, last, count, indentation, element);
+        });
     case text_form::clamped_float:
         return format_lines(out, code, elements, first, last, count, indentation,
                             [](char* at, const char* element) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -124,6 +126,95 @@ TEST(NumberFormat, RandomOrdinaryFloatsMatchPrintfG) {
         const std::string reference = printed("%g", widened);
         ASSERT_EQ(formatted(nf::general, widened), reference) << widened;
         ASSERT_EQ(formatted(nf::general, static_cast<float>(widened)), reference) << widened;
+    }
+}
+
+/// Floats at every exponent a float has, and at every place where the six digits' decimal exponent
+/// changes: each power of ten and each value that rounds up into the next one, with the 64
+/// neighbours on either side. Both signs.
+std::vector<float> floats_at_every_boundary() {
+    std::vector<float> values;
+    for (uint32_t biased = 0; biased < 255; ++biased) {
+        for (const uint32_t fraction : {0u, 1u, 2u, 0x400000u, 0x7FFFFEu, 0x7FFFFFu}) {
+            values.push_back(std::bit_cast<float>(biased << 23 | fraction));
+        }
+    }
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (int power = -46; power <= 38; ++power) {
+        for (const double boundary : {1.0, 9.999995}) {
+            const auto at = static_cast<float>(boundary * std::pow(10.0, power));
+            float up = at, down = at;
+            for (int step = 0; step < 64; ++step) {
+                values.push_back(up);
+                values.push_back(down);
+                up = std::nextafter(up, infinity);
+                down = std::nextafter(down, 0.0f);
+            }
+        }
+    }
+    const size_t positive = values.size();
+    for (size_t i = 0; i < positive; ++i) {
+        values.push_back(-values[i]);
+    }
+    return values;
+}
+
+TEST(NumberFormat, FloatsAtEveryExponentAndDecimalBoundaryMatchPrintfG) {
+    for (const float value : floats_at_every_boundary()) {
+        const std::string reference = printed("%g", static_cast<double>(value));
+        ASSERT_EQ(formatted(nf::general, value), reference)
+            << "float bits 0x" << std::hex << std::bit_cast<uint32_t>(value);
+        ASSERT_EQ(formatted(nf::general, static_cast<double>(value)), reference)
+            << "float bits 0x" << std::hex << std::bit_cast<uint32_t>(value);
+    }
+}
+
+/// Integers of every length, with the neighbours of each power of ten.
+std::vector<uint32_t> integers_of_every_length() {
+    std::vector<uint32_t> values = {UINT32_MAX, UINT32_MAX - 1, 0x80000000u, 0x7FFFFFFFu};
+    for (uint64_t power = 1; power <= UINT32_MAX; power *= 10) {
+        for (uint64_t value = power > 3 ? power - 3 : 0; value <= power + 3; ++value) {
+            values.push_back(static_cast<uint32_t>(value));
+        }
+    }
+    return values;
+}
+
+TEST(NumberFormat, EveryIntegerBelowTwoMillionAndOfEveryLengthMatchesPrintf) {
+    std::vector<uint32_t> values = integers_of_every_length();
+    for (uint32_t value = 0; value < 2'000'000; ++value) {
+        values.push_back(value);
+    }
+    for (const uint32_t value : values) {
+        ASSERT_EQ(formatted(nf::unsigned_decimal, value), printed("%u", value));
+        const auto as_signed = static_cast<int32_t>(value);
+        ASSERT_EQ(formatted(nf::decimal, as_signed), printed("%d", as_signed));
+        if (as_signed > 0) {
+            ASSERT_EQ(formatted(nf::decimal, -as_signed), printed("%d", -as_signed));
+        }
+    }
+}
+
+// Arrays are formatted into rooms that leave each conversion 24 bytes: whatever words it stores
+// whole must stay inside them.
+TEST(NumberFormat, ConversionsStoreNothingBeyondTheirRoom) {
+    constexpr size_t room = 24;
+    const auto check = [](const auto& write, const std::string& what) {
+        char buffer[room + 16];
+        std::memset(buffer, '#', sizeof buffer);
+        const char* end = write(buffer);
+        ASSERT_LE(end - buffer, static_cast<ptrdiff_t>(room)) << what;
+        ASSERT_EQ(std::string(buffer + room, sizeof buffer - room), std::string(16, '#')) << what;
+    };
+    for (const float value : floats_at_every_boundary()) {
+        check([&](char* out) { return nf::general(out, value); }, printed("float %g", value));
+        check([&](char* out) { return nf::general(out, static_cast<double>(value)); },
+              printed("double %g", value));
+    }
+    for (const uint32_t value : integers_of_every_length()) {
+        check([&](char* out) { return nf::unsigned_decimal(out, value); }, printed("%u", value));
+        check([&](char* out) { return nf::decimal(out, static_cast<int32_t>(value)); },
+              printed("%d", static_cast<int32_t>(value)));
     }
 }
 
