@@ -1,8 +1,9 @@
 // The whole export of a synthetic design of about a million triangles on 1, 2, 4 and all formatting
 // threads, each as a multiple of the floor measured in the same run (writing as many bytes with
 // one fwrite), with where its time goes: the conversion, the formatting, the ordering and writing
-// of the text, and the final flush and rename. Prints the export's extra peak memory next to the
-// size of the mesh data the host holds. Asserts nothing.
+// of the text, and the final flush and rename. Prints the extra peak memory of an export of that
+// design and of one of about five million triangles next to the size of the mesh data the host
+// holds. Asserts nothing.
 
 #include "addin/ExportCommand.h"
 #include "convert/FusionExporter.h"
@@ -23,6 +24,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace fs = std::filesystem;
 using adsk::core::Ptr;
 using nimbrel_bench::build_design;
@@ -39,7 +44,7 @@ constexpr int runs = 5;
 /// Seconds of one export's steps, told apart by the messages of its progress dialog.
 struct Steps {
     double conversion = 0; ///< reading the design from the host into the scene's nodes
-    double output = 0;     ///< formatting the scene and handing the text to the file
+    double output = 0;     ///< reading each mesh's arrays, formatting them and handing the text on
     double saving = 0;     ///< the last flush, closing the file and putting it in place
     double whole() const { return conversion + output + saving; }
 };
@@ -148,6 +153,37 @@ void reset_peak_memory() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+#if defined(__GLIBC__)
+// Memory freed before and kept by the allocator would be reused by the next export unseen.
+void return_freed_memory() {
+    malloc_trim(0);
+}
+#else
+void return_freed_memory() {}
+#endif
+
+/// The growth of resident memory at its peak during a first export of the document on all
+/// threads, in bytes; 0 where the system does not tell.
+uint64_t extra_peak_memory(adsk::sim::InstalledApplication& application, FusionExporter& context,
+                           const Ptr<adsk::sim::SimDocument>& document, const std::string& path) {
+    return_freed_memory();
+    reset_peak_memory();
+    const uint64_t resident_before = status_kib("VmRSS:");
+    timed_export(application, context, document, path);
+    const uint64_t peak = status_kib("VmHWM:");
+    return peak > resident_before ? 1024 * (peak - resident_before) : 0;
+}
+
+void print_extra_peak_memory(uint64_t extra, const Totals& totals) {
+    if (extra == 0) {
+        return;
+    }
+    std::printf("extra peak memory (all threads), %.1fM triangles: %.1f MB = %.2f x the host's "
+                "mesh data (target at most 1)\n",
+                static_cast<double>(totals.triangles) / 1e6, static_cast<double>(extra) / 1e6,
+                static_cast<double>(extra) / static_cast<double>(totals.mesh_bytes));
+}
+
 std::string load_average() {
     std::ifstream file("/proc/loadavg");
     double one_minute = 0;
@@ -165,12 +201,26 @@ int main() {
                       ("nimbrel-export-bench-" + std::to_string(std::random_device()()));
     fs::create_directories(folder);
 
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    platform::set_environment_variable("NIMBREL_EXPORT_THREADS", std::to_string(cores));
+    // The larger design first, in a process that has exported nothing yet; its host and context
+    // are gone before the smaller design is built.
+    uint64_t large_extra = 0;
+    Totals large_totals;
+    {
+        adsk::sim::InstalledApplication application;
+        large_totals = build_design(*application, 1020);
+        FusionExporter context(application->user_interface_, application.application);
+        const std::string path = (folder / "large-export").string();
+        large_extra = extra_peak_memory(application, context, application->documents.front(), path);
+        fs::remove(path);
+    }
+
     adsk::sim::InstalledApplication application;
     Totals totals = build_design(*application);
     auto document = application->documents.front();
     FusionExporter context(application->user_interface_, application.application);
 
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     std::vector<unsigned> thread_counts = {1, 2, 4, cores};
     std::sort(thread_counts.begin(), thread_counts.end());
     thread_counts.erase(std::unique(thread_counts.begin(), thread_counts.end()),
@@ -181,13 +231,8 @@ int main() {
     int exports = 0;
     auto next_path = [&] { return (folder / ("export-" + std::to_string(exports++))).string(); };
 
-    // The memory of a first export on all threads, before any other has left memory behind.
-    platform::set_environment_variable("NIMBREL_EXPORT_THREADS", std::to_string(cores));
-    reset_peak_memory();
-    const uint64_t resident_before = status_kib("VmRSS:");
     const std::string sample_path = next_path();
-    timed_export(application, context, document, sample_path);
-    const uint64_t peak = status_kib("VmHWM:");
+    const uint64_t extra = extra_peak_memory(application, context, document, sample_path);
     const uintmax_t file_bytes = fs::file_size(sample_path);
 
     std::vector<Steps> fastest(thread_counts.size());
@@ -236,17 +281,13 @@ int main() {
                     whole, whole / floor, share(steps.conversion, whole), share(formatted, whole),
                     share(steps.output - formatted, whole), share(steps.saving, whole));
     }
-    if (peak > resident_before) {
-        std::printf("\nextra peak memory (all threads): %.1f MB = %.2f x the host's mesh data "
-                    "(target about 1)\n",
-                    static_cast<double>(peak - resident_before) / 1024.0,
-                    static_cast<double>(peak - resident_before) * 1024.0 /
-                        static_cast<double>(totals.mesh_bytes));
-    }
+    std::printf("\n");
+    print_extra_peak_memory(extra, totals);
+    print_extra_peak_memory(large_extra, large_totals);
     std::printf(
         "\nwhat is left: on one thread the formatting itself (%.1f x the floor with nothing "
-        "around it). On more, the conversion, which reads the host on the command's thread before "
-        "any text exists, and the one writer at a time that keeps the text in order: its copy "
+        "around it). On more, the host's reads on the command's thread (the meshes' arrays between "
+        "the writes), and the one writer at a time that keeps the text in order: its copy "
         "into the system's file cache is the floor itself, and on a loaded machine the threads "
         "wait for cores.\n",
         formatting / floor);

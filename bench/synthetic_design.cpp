@@ -12,10 +12,10 @@ namespace nimbrel_bench {
 
 namespace {
 
-constexpr int parts = 200;             // components with a body each
 constexpr int parts_per_assembly = 10; // placed through sub-assemblies
 constexpr int faces_per_body = 2;
 constexpr int grid = 35; // quads per side: 2 * 35 * 35 = 2450 triangles per face
+static_assert(faces_per_body * 2 * grid * grid == triangles_per_part);
 
 void add_grid(const Ptr<adsk::sim::SimFace>& face, float offset, Totals& totals) {
     std::vector<float> coordinates, normals, uvs;
@@ -41,7 +41,7 @@ void add_grid(const Ptr<adsk::sim::SimFace>& face, float offset, Totals& totals)
 
 } // namespace
 
-Totals build_design(adsk::sim::SimApplication& application) {
+Totals build_design(adsk::sim::SimApplication& application, int parts) {
     Totals totals;
     auto document = application.add_document("Synthetic plant v1");
     auto design = document->add_design(adsk::fusion::MillimeterDistanceUnits, "Plant");

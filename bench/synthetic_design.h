@@ -1,5 +1,5 @@
 // The benchmarks' design: about a million triangles in 200 parts placed through sub-assemblies,
-// with eight appearances.
+// with eight appearances; more parts for a larger one.
 #pragma once
 
 #include "sim/SimApplication.h"
@@ -13,7 +13,10 @@ struct Totals {
     uint64_t mesh_bytes = 0;
 };
 
-/// Adds the design as a new document of the application.
-Totals build_design(adsk::sim::SimApplication& application);
+/// Triangles of each part of the design.
+constexpr uint64_t triangles_per_part = 4900;
+
+/// Adds the design, of `parts` parts, as a new document of the application.
+Totals build_design(adsk::sim::SimApplication& application, int parts = 200);
 
 } // namespace nimbrel_bench

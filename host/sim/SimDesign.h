@@ -10,6 +10,7 @@
 #include "sim/SimGeometry.h"
 
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -25,13 +26,24 @@ public:
     /// Centimetres; a mesh made with an unknown tolerance counts as the coarsest.
     double surface_tolerance_ = std::numeric_limits<double>::infinity();
 
+    /// Told of every array handed out, before it is; empty for none.
+    std::function<void()> on_array_read;
+
     int nodeCount() const override { return static_cast<int>(coordinates.size() / 3); }
     int triangleCount() const override { return static_cast<int>(indices.size() / 3); }
-    std::vector<float> nodeCoordinatesAsFloat() const override { return coordinates; }
-    std::vector<float> normalVectorsAsFloat() const override { return normals; }
-    std::vector<float> textureCoordinatesAsFloat() const override { return uvs; }
-    std::vector<int> nodeIndices() const override { return indices; }
+    std::vector<float> nodeCoordinatesAsFloat() const override { return read(coordinates); }
+    std::vector<float> normalVectorsAsFloat() const override { return read(normals); }
+    std::vector<float> textureCoordinatesAsFloat() const override { return read(uvs); }
+    std::vector<int> nodeIndices() const override { return read(indices); }
     double surfaceTolerance() const override { return surface_tolerance_; }
+
+private:
+    template <typename T> std::vector<T> read(const std::vector<T>& array) const {
+        if (on_array_read) {
+            on_array_read();
+        }
+        return array;
+    }
 };
 
 class SimTriangleMeshList final : public ListOf<fusion::TriangleMeshList, SimTriangleMesh> {

@@ -65,18 +65,19 @@ std::string file_path_for(const std::string& chosen) {
     return chosen == "-" ? "./-" : chosen;
 }
 
-// The build takes its bodies from the definitions only while they are written.
-class DefinitionsInUse {
+// The export's ways of building hold for its own build only: a later render builds as usual.
+template <typename Value> class SetForTheBuild {
 public:
-    DefinitionsInUse(FusionExporter& context, SceneDefinitions* definitions) : context_(context) {
-        context_.scene_definitions = definitions;
+    SetForTheBuild(Value& target, Value value) : target_(target), saved_(target) {
+        target_ = value;
     }
-    ~DefinitionsInUse() { context_.scene_definitions = nullptr; }
-    DefinitionsInUse(const DefinitionsInUse&) = delete;
-    DefinitionsInUse& operator=(const DefinitionsInUse&) = delete;
+    ~SetForTheBuild() { target_ = saved_; }
+    SetForTheBuild(const SetForTheBuild&) = delete;
+    SetForTheBuild& operator=(const SetForTheBuild&) = delete;
 
 private:
-    FusionExporter& context_;
+    Value& target_;
+    Value saved_;
 };
 
 /// Every texture file the tree's materials name, each once, in the order first met.
@@ -177,7 +178,11 @@ void export_scene(FusionExporter& context, Ptr<adsk::core::Document> document,
             }
             std::shared_ptr<qor::QorGroup> tree;
             {
-                DefinitionsInUse in_use(context, definitions ? &*definitions : nullptr);
+                // The file is written once, right after the build: each mesh's arrays need
+                // exist only while it is written.
+                SetForTheBuild<bool> read_when_written(context.read_meshes_when_written, true);
+                SetForTheBuild<SceneDefinitions*> in_use(context.scene_definitions,
+                                                         definitions ? &*definitions : nullptr);
                 tree = context.build_scene(document);
             }
             if (definitions) {

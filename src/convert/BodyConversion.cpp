@@ -5,10 +5,12 @@
 #include "convert/FusionExporter.h"
 #include "convert/FusionMaterial.h"
 #include "convert/GroupFlags.h"
+#include "scene/MeshArraysSource.h"
 #include "scene/QorGroup.h"
 #include "scene/TriangleObject.h"
 #include <Fusion/FusionAll.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,8 +20,21 @@
 using adsk::core::Appearance;
 using adsk::core::Ptr;
 using adsk::fusion::BRepFace;
+using adsk::fusion::TriangleMesh;
 
 namespace {
+
+void read_host_arrays(qor::TriangleObject& node, const TriangleMesh& mesh, float length_scale) {
+    // The host hands out copies of its arrays; the node takes them over as they are.
+    std::vector<float> coordinates = mesh.nodeCoordinatesAsFloat();
+    for (float& value : coordinates) {
+        value *= length_scale;
+    }
+    node.set_vertices(std::move(coordinates));
+    node.set_normals(mesh.normalVectorsAsFloat());
+    node.set_uvs(mesh.textureCoordinatesAsFloat());
+    node.set_triangles(mesh.nodeIndices());
+}
 
 struct FacesOfAppearance {
     /// The first appearance met with this id; null for faces without any.
@@ -51,11 +66,35 @@ AppearanceMap faces_by_appearance(const Ptr<adsk::fusion::BRepBody>& body,
     return map;
 }
 
-Ptr<adsk::fusion::TriangleMesh> mesh_of(const Ptr<BRepFace>& face) {
+// The host's arrays of one mesh, read again at each write of the node.
+class HostMeshArrays final : public qor::MeshArraysSource {
+public:
+    HostMeshArrays(Ptr<TriangleMesh> mesh, float length_scale)
+        : mesh_(std::move(mesh)), length_scale_(length_scale) {}
+
+    // The host's expected sizes: three coordinates and a normal per node, two texture
+    // coordinates per node and three indices per triangle.
+    uint64_t expected_size() const override {
+        const auto nodes = static_cast<uint64_t>(std::max(mesh_->nodeCount(), 0));
+        const auto triangles = static_cast<uint64_t>(std::max(mesh_->triangleCount(), 0));
+        return 4 * (8 * nodes + 3 * triangles);
+    }
+    void read_into(qor::TriangleObject& node) override {
+        read_host_arrays(node, *mesh_, length_scale_);
+    }
+
+private:
+    Ptr<TriangleMesh> mesh_;
+    float length_scale_;
+};
+
+} // namespace
+
+Ptr<TriangleMesh> face_mesh(const Ptr<BRepFace>& face) {
     Ptr<adsk::fusion::MeshManager> meshes = face->meshManager();
     // The host keeps every display mesh it made, at several tolerances; one surface must be
     // written once.
-    if (Ptr<adsk::fusion::TriangleMesh> drawn = meshes->displayMeshes()->bestMesh()) {
+    if (Ptr<TriangleMesh> drawn = meshes->displayMeshes()->bestMesh()) {
         return drawn;
     }
     // The host has not drawn this face yet. Normal quality is the level the host's own display
@@ -69,15 +108,22 @@ Ptr<adsk::fusion::TriangleMesh> mesh_of(const Ptr<BRepFace>& face) {
     return calculator->calculate();
 }
 
-} // namespace
-
 std::shared_ptr<qor::Material> FreshBodyNodes::material_of(Ptr<Appearance> appearance) {
     return std::make_shared<FusionMaterial>(std::move(appearance));
 }
 
 std::shared_ptr<qor::TriangleObject> FreshBodyNodes::mesh_of(size_t, const Ptr<BRepFace>& face) {
-    Ptr<adsk::fusion::TriangleMesh> mesh = ::mesh_of(face);
-    return mesh ? convert_triangle_mesh(context_, std::move(mesh)) : nullptr;
+    Ptr<TriangleMesh> mesh = face_mesh(face);
+    if (!mesh) {
+        return nullptr;
+    }
+    if (!context_.read_meshes_when_written) {
+        return convert_triangle_mesh(context_, std::move(mesh));
+    }
+    auto node = std::make_shared<qor::TriangleObject>("");
+    node->read_arrays_when_written(
+        std::make_unique<HostMeshArrays>(std::move(mesh), context_.length_scale));
+    return node;
 }
 
 std::shared_ptr<qor::QorGroup> convert_body(FusionExporter& context,
@@ -120,17 +166,8 @@ std::shared_ptr<qor::QorGroup> convert_body(FusionExporter& context,
 }
 
 std::shared_ptr<qor::TriangleObject> convert_triangle_mesh(const FusionExporter& context,
-                                                           Ptr<adsk::fusion::TriangleMesh> mesh) {
+                                                           Ptr<TriangleMesh> mesh) {
     auto node = std::make_shared<qor::TriangleObject>("");
-    // The host hands out copies of its arrays; the node takes them over as they are.
-    std::vector<float> coordinates = mesh->nodeCoordinatesAsFloat();
-    const float scale = context.length_scale;
-    for (float& value : coordinates) {
-        value *= scale;
-    }
-    node->set_vertices(std::move(coordinates));
-    node->set_normals(mesh->normalVectorsAsFloat());
-    node->set_uvs(mesh->textureCoordinatesAsFloat());
-    node->set_triangles(mesh->nodeIndices());
+    read_host_arrays(*node, *mesh, context.length_scale);
     return node;
 }

@@ -31,7 +31,8 @@ protected:
     ~BodyNodeSource() = default;
 };
 
-/// A material made for each appearance group and each face's mesh read from the host.
+/// A material made for each appearance group and each face's mesh from the host: its arrays read
+/// at once, or, while context.read_meshes_when_written, each time the node is written.
 class FreshBodyNodes : public BodyNodeSource {
 public:
     explicit FreshBodyNodes(const FusionExporter& context) : context_(context) {}
@@ -39,6 +40,9 @@ public:
     material_of(adsk::core::Ptr<adsk::core::Appearance> appearance) override;
     std::shared_ptr<qor::TriangleObject>
     mesh_of(size_t face_index, const adsk::core::Ptr<adsk::fusion::BRepFace>& face) override;
+
+protected:
+    const FusionExporter& context() const { return context_; }
 
 private:
     const FusionExporter& context_;
@@ -60,6 +64,11 @@ std::shared_ptr<qor::QorGroup>
 convert_body(FusionExporter& context, adsk::core::Ptr<adsk::fusion::BRepBody> body,
              adsk::core::Ptr<adsk::core::Appearance> inherited_appearance, bool visible,
              BodyNodeSource& source);
+
+/// The face's tightest display mesh, or, when the host has drawn none, one calculated at normal
+/// quality; null when the calculation gives none.
+adsk::core::Ptr<adsk::fusion::TriangleMesh>
+face_mesh(const adsk::core::Ptr<adsk::fusion::BRepFace>& face);
 
 /// An unnamed mesh node with the host's arrays, coordinates multiplied by context.length_scale;
 /// normals, texture coordinates and the winding stay as the host gives them.

@@ -113,4 +113,7 @@ public:
     /// Gives the bodies of the build while an export writes repeated parts once; not owned, null
     /// when every body is converted where it is placed.
     SceneDefinitions* scene_definitions = nullptr;
+    /// While set, the build's meshes hold no arrays: each reads the host's when it is written.
+    /// For a tree that is written once and at once, so that the export never holds every mesh.
+    bool read_meshes_when_written = false;
 };

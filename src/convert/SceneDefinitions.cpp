@@ -49,7 +49,10 @@ public:
         const FaceKey key{component_.first, component_.second, body_index_, face_index};
         auto found = definitions_.definitions_.find(key);
         if (found == definitions_.definitions_.end()) {
-            std::shared_ptr<qor::TriangleObject> mesh = FreshBodyNodes::mesh_of(face_index, face);
+            // The definition is written now, so its arrays are read now.
+            Ptr<adsk::fusion::TriangleMesh> host_mesh = face_mesh(face);
+            std::shared_ptr<qor::TriangleObject> mesh =
+                host_mesh ? convert_triangle_mesh(context(), std::move(host_mesh)) : nullptr;
             // What validation reports belongs to every placement, so such a mesh stays undefined
             // and each placement writes it in full.
             if (mesh && mesh->findings().empty()) {

@@ -81,7 +81,27 @@ void TriangleObject::write_geometry(qorSceneapi_oo& layer) {
     api->end_geometry();
 }
 
+void TriangleObject::read_arrays_when_written(std::unique_ptr<MeshArraysSource> source) {
+    arrays_source_ = std::move(source);
+    release_arrays();
+}
+
+void TriangleObject::read_arrays() {
+    if (arrays_source_) {
+        arrays_source_->read_into(*this);
+    }
+}
+
+// Moving empty vectors in gives the memory back; clear(), or assigning {}, would keep it.
+void TriangleObject::release_arrays() {
+    vertices_ = std::vector<float>();
+    triangles_ = std::vector<int32_t>();
+    uvs_ = std::vector<float>();
+    normals_ = std::vector<float>();
+}
+
 void TriangleObject::emit(qorSceneapi_oo& layer) {
+    read_arrays();
     if (validate()) {
         qorScene_api* api = layer.api();
         api->begin_object(name().c_str(), true);
@@ -91,25 +111,30 @@ void TriangleObject::emit(qorSceneapi_oo& layer) {
         }
         api->end_object();
     }
+    if (arrays_source_) {
+        release_arrays();
+    }
     if (!validation_message_.empty()) {
         layer.report_error(validation_message_);
     }
 }
 
 void TriangleObject::define(qorSceneapi_oo& layer) {
+    read_arrays();
     qorScene_api* api = layer.api();
     api->begin_object(name().c_str(), false);
     const int id = layer.next_object_id();
     write_geometry(layer);
     api->end_object();
-    vertices_.clear();
-    triangles_.clear();
-    uvs_.clear();
-    normals_.clear();
+    release_arrays();
+    arrays_source_.reset();
     mark_defined(id);
 }
 
 uint64_t TriangleObject::data_size() {
+    if (arrays_source_) {
+        return arrays_source_->expected_size();
+    }
     const uint64_t elements = vertices_.size() + triangles_.size() + uvs_.size() + normals_.size();
     return 4 * elements;
 }

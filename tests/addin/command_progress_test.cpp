@@ -27,17 +27,20 @@ const std::string renderer_on_9001 = instances({instance(7, 11, 9001)});
 const std::string scene_with_bench =
     "<scene_info><scene><set name=\"Bench\"/></scene></scene_info>";
 
-// A millimetre design: the root holds a body and places a part with a body of its own.
+// A millimetre design: the root holds a body and places a part with a body of its own. Its
+// meshes have a normal and texture coordinates per node, as the host's do.
 class CommandProgressTest : public ::testing::Test {
 protected:
     CommandProgressTest() {
         design = document->add_design(adsk::fusion::MillimeterDistanceUnits, "Bench");
         auto part = design->add_component("Part", 1, 1);
-        part->add_body("Block")->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {},
-                                                      {0, 1, 2});
+        part->add_body("Block")->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0},
+                                                      {0, 0, 1, 0, 0, 1, 0, 0, 1},
+                                                      {0, 0, 1, 0, 0, 1}, {0, 1, 2});
         design->root_->add_occurrence(part);
-        design->root_->add_body("Top")->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0},
-                                                             {}, {}, {0, 1, 2, 1, 3, 2});
+        design->root_->add_body("Top")->add_face()->add_mesh(
+            {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}, {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1},
+            {0, 0, 1, 0, 0, 1, 1, 1}, {0, 1, 2, 1, 3, 2});
     }
 
     adsk::sim::SimUserInterface& ui() { return *application->user_interface_; }
@@ -100,11 +103,15 @@ TEST_F(CommandProgressTest, ExportShowsItsStepsWithTheirCounts) {
                                   "Converting components: 0 of 2",
                                   "Converting components: 1 of 2",
                                   "Converting components: 2 of 2",
-                                  "Writing: 0 of 120 bytes",
-                                  "Writing: 36 of 120 bytes",
-                                  "Writing: 48 of 120 bytes",
-                                  "Writing: 96 of 120 bytes",
-                                  "Writing: 120 of 120 bytes",
+                                  "Writing: 0 of 260 bytes",
+                                  "Writing: 36 of 260 bytes",
+                                  "Writing: 48 of 260 bytes",
+                                  "Writing: 72 of 260 bytes",
+                                  "Writing: 108 of 260 bytes",
+                                  "Writing: 156 of 260 bytes",
+                                  "Writing: 180 of 260 bytes",
+                                  "Writing: 212 of 260 bytes",
+                                  "Writing: 260 of 260 bytes",
                                   "Saving the file",
                               }));
     expect_rising_to_the_maximum(shown.values);
@@ -126,11 +133,15 @@ TEST_F(CommandProgressTest, RenderShowsConnectingThenItsStepsWithTheirCounts) {
                                   "Converting components: 0 of 2",
                                   "Converting components: 1 of 2",
                                   "Converting components: 2 of 2",
-                                  "Sending: 0 of 120 bytes",
-                                  "Sending: 36 of 120 bytes",
-                                  "Sending: 48 of 120 bytes",
-                                  "Sending: 96 of 120 bytes",
-                                  "Sending: 120 of 120 bytes",
+                                  "Sending: 0 of 260 bytes",
+                                  "Sending: 36 of 260 bytes",
+                                  "Sending: 48 of 260 bytes",
+                                  "Sending: 72 of 260 bytes",
+                                  "Sending: 108 of 260 bytes",
+                                  "Sending: 156 of 260 bytes",
+                                  "Sending: 180 of 260 bytes",
+                                  "Sending: 212 of 260 bytes",
+                                  "Sending: 260 of 260 bytes",
                                   "Waiting for Nimbrel to confirm",
                               }));
     expect_rising_to_the_maximum(shown.values);
@@ -235,7 +246,7 @@ TEST_F(CommandProgressTest, ExportCancelledWhileConvertingOrWritingLeavesTheFile
         std::string last_message;
     } cases[] = {
         {"converting", 1, "Converting components: 1 of 2"},
-        {"writing", 4, "Writing: 48 of 120 bytes"},
+        {"writing", 4, "Writing: 48 of 260 bytes"},
     };
     const auto file = scratch.path() / "bench.nbs";
     for (const auto& c : cases) {
@@ -332,7 +343,7 @@ TEST_F(CommandProgressTest, RenderCancelledWhileConvertingOrSendingForgetsWhatWa
         std::string last_message;
     } cases[] = {
         {"converting", 1, "Converting components: 1 of 2"},
-        {"sending", 3, "Sending: 48 of 72 bytes"},
+        {"sending", 3, "Sending: 48 of 152 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
@@ -359,7 +370,7 @@ TEST_F(CommandProgressTest, RenderCancelledWhileConvertingOrSendingForgetsWhatWa
         ui().cancel_at_value_update = 0;
         ui().progress_dialogs.clear();
         render(0, scene_with_bench);
-        EXPECT_EQ(*(dialog().messages.end() - 2), "Sending: 120 of 120 bytes");
+        EXPECT_EQ(*(dialog().messages.end() - 2), "Sending: 260 of 260 bytes");
         ui().progress_dialogs.clear();
     }
 }

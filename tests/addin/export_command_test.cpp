@@ -243,6 +243,25 @@ TEST_F(ExportCommand, WritesEveryComponentWithBodiesAndNoCamera) {
     EXPECT_EQ(context.length_scale, 10.0f);
 }
 
+// The file is written right after the build, so each mesh is read from the host as it is written
+// and never held beside all the others.
+TEST_F(ExportCommand, ReadsEachMeshOnceWhileWritingIt) {
+    std::vector<std::string> steps_at_reads;
+    for (const auto& body : {part->bodies_->items[0], design->root_->bodies_->items[0]}) {
+        body->faces_->items[0]->mesh_manager_->display_meshes_->items[0]->on_array_read = [&] {
+            steps_at_reads.push_back(
+                application->user_interface_->progress_dialogs.back()->messages.back());
+        };
+    }
+    answer(path("bench.nbs"));
+    export_document();
+    ASSERT_EQ(steps_at_reads.size(), 8u) << "four arrays of each of the two meshes";
+    for (const std::string& step : steps_at_reads) {
+        EXPECT_EQ(step.rfind("Writing: ", 0), 0u) << step;
+    }
+    EXPECT_FALSE(context.read_meshes_when_written) << "a later render reads while it builds";
+}
+
 // A sheet-metal part's document holds its flat pattern beside the design, as a product whose class
 // derives from Design; it is the same part unfolded.
 TEST_F(ExportCommand, ASheetMetalDocumentExportsOneCopyOfThePartInTheDesignsUnits) {

@@ -5,11 +5,14 @@
 #include "scene/QorGroup.h"
 #include "scene/TriangleObject.h"
 #include "sim/SimDesign.h"
+#include "support/RecordingSceneApi.h"
 #include "support/sim_meshes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 using adsk::core::Ptr;
 using adsk::sim::make;
@@ -338,6 +341,88 @@ void materials(const qor::QorGroup& group, std::string& out) {
 
 // An occurrence's appearance colours its own component's bodies; the occurrences nested in that
 // component bring their own, or none.
+namespace {
+
+/// How many mesh nodes of the tree hold arrays of their own.
+size_t meshes_holding_arrays(const qor::QorGroup& root) {
+    size_t holding = 0;
+    std::vector<const qor::QorGroup*> pending{&root};
+    while (!pending.empty()) {
+        const qor::QorGroup* group = pending.back();
+        pending.pop_back();
+        for (const auto& node : group->nodes()) {
+            const auto& mesh = dynamic_cast<const qor::TriangleObject&>(*node);
+            holding += !mesh.vertices().empty() || !mesh.triangles().empty() ||
+                       !mesh.normals().empty() || !mesh.uvs().empty();
+        }
+        for (const auto& child : group->groups()) {
+            pending.push_back(&dynamic_cast<const qor::QorGroup&>(*child));
+        }
+    }
+    return holding;
+}
+
+} // namespace
+
+// A tree written once need not hold every mesh: built so, it holds none until each is written,
+// and writes what a tree holding them all writes, with as many host reads.
+TEST_F(Traversal, MeshesReadWhenWrittenAreHeldOnlyWhileEachIsWritten) {
+    auto top = design->root_->add_body("Top");
+    top->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 1}, {}, {0, 1, 2});
+    top->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {});
+    auto undrawn = top->add_face();
+    undrawn->mesh_manager_->calculated_mesh_ = make<adsk::sim::SimTriangleMesh>();
+    undrawn->mesh_manager_->calculated_mesh_->coordinates = {7, 0, 0, 1, 0, 0, 0, 1, 0};
+    undrawn->mesh_manager_->calculated_mesh_->indices = {0, 2, 1};
+
+    const qor::QorGroup* written_tree = nullptr;
+    std::map<const adsk::sim::SimTriangleMesh*, int> reads;
+    size_t most_held = 0;
+    auto watch = [&](const Ptr<adsk::sim::SimTriangleMesh>& mesh) {
+        mesh->on_array_read = [&, host_mesh = mesh.get()] {
+            ++reads[host_mesh];
+            if (written_tree) {
+                most_held = std::max(most_held, meshes_holding_arrays(*written_tree));
+            }
+        };
+    };
+    watch(undrawn->mesh_manager_->calculated_mesh_);
+    for (const auto& body : {bracket->bodies_->items[0], top}) {
+        for (const auto& face : body->faces_->items) {
+            for (const auto& mesh : face->mesh_manager_->display_meshes_->items) {
+                watch(mesh);
+            }
+        }
+    }
+    auto written = [&](bool when_written) {
+        reads.clear();
+        context.read_meshes_when_written = when_written;
+        std::shared_ptr<qor::QorGroup> tree = context.build_scene(document);
+        context.read_meshes_when_written = false;
+        if (when_written) {
+            EXPECT_TRUE(reads.empty()) << "nothing is read while building";
+            EXPECT_EQ(meshes_holding_arrays(*tree), 0u);
+            written_tree = tree.get();
+        }
+        nimbrel_test::RecordedScene scene;
+        scene.layer().emit(*tree);
+        written_tree = nullptr;
+        if (when_written) {
+            EXPECT_EQ(meshes_holding_arrays(*tree), 0u) << "each is released once written";
+        }
+        return std::pair{scene.text(), reads};
+    };
+
+    const auto [all_held_text, all_held_reads] = written(false);
+    const auto [one_held_text, one_held_reads] = written(true);
+    EXPECT_EQ(one_held_text, all_held_text);
+    EXPECT_NE(all_held_text.find("error(\"No triangles defined\")"), std::string::npos);
+    EXPECT_NE(all_held_text.find("error(\"Number of normals"), std::string::npos);
+    EXPECT_EQ(one_held_reads, all_held_reads);
+    EXPECT_EQ(all_held_reads.size(), 5u) << "every mesh is read";
+    EXPECT_EQ(most_held, 1u) << "the mesh being written, no other";
+}
+
 TEST(TraversalAppearance, AnOccurrenceAppearanceDoesNotReachNestedOccurrences) {
     auto document = make<SimDocument>("Lamp");
     auto design = document->add_design(adsk::fusion::CentimeterDistanceUnits, "Lamp");

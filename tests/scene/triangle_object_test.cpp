@@ -1,11 +1,13 @@
 // Meshes as scene API calls: their arrays, the rules that check them and their definitions.
 #include "mesh_fixtures.h"
 #include "scene/Diffuse.h"
+#include "scene/MeshArraysSource.h"
 #include "scene/TriangleObject.h"
 #include "support/RecordingSceneApi.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -177,6 +179,94 @@ TEST(TriangleObject, SettersReplaceWholeArrays) {
     EXPECT_EQ(mesh->vertices(), std::vector<float>({5, 6}));
     EXPECT_TRUE(mesh->triangles().empty());
     EXPECT_EQ(mesh->data_size(), 8u);
+}
+
+struct DeferredCase {
+    const char* name;
+    std::vector<float> vertices;
+    std::vector<int32_t> triangles;
+    std::vector<float> normals;
+};
+
+// Hands out one case's arrays, counting how often it is asked.
+class CountedArrays final : public qor::MeshArraysSource {
+public:
+    CountedArrays(const DeferredCase& arrays, int& reads) : arrays_(arrays), reads_(reads) {}
+    uint64_t expected_size() const override { return 1000; }
+    void read_into(qor::TriangleObject& mesh) override {
+        ++reads_;
+        mesh.set_vertices(arrays_.vertices);
+        mesh.set_triangles(arrays_.triangles);
+        mesh.set_normals(arrays_.normals);
+    }
+
+private:
+    const DeferredCase& arrays_;
+    int& reads_;
+};
+
+bool holds_arrays(const qor::TriangleObject& mesh) {
+    return !mesh.vertices().empty() || !mesh.triangles().empty() || !mesh.normals().empty() ||
+           !mesh.uvs().empty();
+}
+
+class ArraysReadWhenWritten : public testing::TestWithParam<DeferredCase> {
+protected:
+    /// What the mesh writes with the case's arrays set beforehand.
+    static std::string text_with_arrays_set(const DeferredCase& c) {
+        RecordedScene scene;
+        qor::TriangleObject mesh("t");
+        mesh.set_vertices(c.vertices);
+        mesh.set_triangles(c.triangles);
+        mesh.set_normals(c.normals);
+        scene.layer().emit(mesh);
+        return scene.text();
+    }
+};
+
+TEST_P(ArraysReadWhenWritten, EachEmitReadsWritesAsIfSetAndReleases) {
+    const DeferredCase& c = GetParam();
+    const std::string expected = text_with_arrays_set(c);
+    int reads = 0;
+    qor::TriangleObject mesh("t");
+    const float stale[] = {7, 7, 7};
+    mesh.set_vertices(stale, 3);
+    mesh.read_arrays_when_written(std::make_unique<CountedArrays>(c, reads));
+    EXPECT_FALSE(holds_arrays(mesh)) << "arrays set before are replaced";
+    EXPECT_EQ(mesh.data_size(), 1000u) << "the source's expected size";
+
+    for (int write = 1; write <= 2; ++write) {
+        RecordedScene scene;
+        scene.layer().emit(mesh);
+        EXPECT_EQ(scene.text(), expected) << "write " << write;
+        EXPECT_EQ(reads, write);
+        EXPECT_FALSE(holds_arrays(mesh)) << "write " << write;
+        EXPECT_EQ(mesh.data_size(), 1000u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, ArraysReadWhenWritten,
+    testing::Values(
+        DeferredCase{
+            "complete", {0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, {0, 0, 1, 0, 0, 1, 0, 0, 1}},
+        DeferredCase{"short_normals", {0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, {0, 0, 1}},
+        DeferredCase{"no_triangles", {0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}}),
+    [](const testing::TestParamInfo<DeferredCase>& info) { return info.param.name; });
+
+TEST(TriangleObject, ADefinitionReadsItsArraysOnceAndItsInstancesReadNothing) {
+    const DeferredCase c{"triangle", {0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, {}};
+    int reads = 0;
+    qor::TriangleObject mesh("t");
+    mesh.read_arrays_when_written(std::make_unique<CountedArrays>(c, reads));
+    RecordedScene scene;
+    mesh.define(scene.layer());
+    EXPECT_NE(scene.text().find("attribute(\"vertices\""), std::string::npos) << scene.text();
+    scene.layer().emit(mesh);
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(holds_arrays(mesh));
+    EXPECT_EQ(mesh.data_size(), 0u);
+    EXPECT_NE(scene.text().find("begin_geometry(\"instance\")"), std::string::npos);
 }
 
 } // namespace
