@@ -7,6 +7,7 @@
 #include "importers/sceneapi/livelink/RepeatLinkFactory.h"
 #include "livelink/fake_live_link.h"
 #include "sim/SimApplication.h"
+#include "support/case_names.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
 
@@ -239,36 +240,40 @@ TEST_F(CommandProgressTest, ExportCancelledAtTheFirstStepWritesNothing) {
     EXPECT_EQ(dialog().messages, std::vector<std::string>{"Converting components: 0 of 2"});
 }
 
-TEST_F(CommandProgressTest, ExportCancelledWhileConvertingOrWritingLeavesTheFileAsItWas) {
-    const struct {
-        const char* step;
-        int value_update;
-        std::string last_message;
-    } cases[] = {
-        {"converting", 1, "Converting components: 1 of 2"},
-        {"writing", 4, "Writing: 48 of 260 bytes"},
-    };
+struct CancelledStep {
+    const char* label;
+    int value_update; // the dialog's update at which the user cancels
+    std::string last_message;
+};
+
+class ExportCancelled : public CommandProgressTest,
+                        public testing::WithParamInterface<CancelledStep> {};
+
+TEST_P(ExportCancelled, LeavesTheFileAsItWasAndTheNextExportReplacesIt) {
     const auto file = scratch.path() / "bench.nbs";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.step);
-        std::ofstream(file) << "the user's scene";
-        ui().progress_dialogs.clear();
-        ui().cancel_at_value_update = c.value_update;
+    std::ofstream(file) << "the user's scene";
+    ui().cancel_at_value_update = GetParam().value_update;
 
-        export_to(file);
+    export_to(file);
 
-        EXPECT_EQ(read_file(file), "the user's scene");
-        EXPECT_EQ(files_in_scratch(), 1) << "no temporary file is left behind";
-        EXPECT_TRUE(ui().message_boxes.empty());
-        EXPECT_EQ(dialog().messages.back(), c.last_message);
-        EXPECT_FALSE(dialog().isShowing());
-    }
+    EXPECT_EQ(read_file(file), "the user's scene");
+    EXPECT_EQ(files_in_scratch(), 1) << "no temporary file is left behind";
+    EXPECT_TRUE(ui().message_boxes.empty());
+    EXPECT_EQ(dialog().messages.back(), GetParam().last_message);
+    EXPECT_FALSE(dialog().isShowing());
+
     ui().cancel_at_value_update = 0;
     ui().progress_dialogs.clear();
     export_to(file);
     EXPECT_NE(read_file(file).find("group \"Top\""), std::string::npos);
     EXPECT_EQ(files_in_scratch(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(CommandProgressTest, ExportCancelled,
+                         testing::Values(CancelledStep{"converting", 1,
+                                                       "Converting components: 1 of 2"},
+                                         CancelledStep{"writing", 4, "Writing: 48 of 260 bytes"}),
+                         nimbrel_test::LabelName());
 
 // Until the file has replaced the user's, or the renderer has confirmed, a cancel still counts.
 TEST_F(CommandProgressTest, CancelAtTheLastStepKeepsNothing) {
@@ -336,44 +341,41 @@ TEST_F(CommandProgressTest, RenderCancelledWhileWaitingForAStartedRendererStopsW
     EXPECT_FALSE(dialog().isShowing());
 }
 
-TEST_F(CommandProgressTest, RenderCancelledWhileConvertingOrSendingForgetsWhatWasSent) {
-    const struct {
-        const char* step;
-        int value_update;
-        std::string last_message;
-    } cases[] = {
-        {"converting", 1, "Converting components: 1 of 2"},
-        {"sending", 3, "Sending: 48 of 152 bytes"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.step);
-        render();
-        const auto confirmed = context.confirmed_states;
-        ASSERT_EQ(confirmed.size(), 1u);
-        design->root_->bodies_->items[0]->name_ += "+";
-        ui().progress_dialogs.clear();
-        ui().cancel_at_value_update = c.value_update;
-        log.clear();
+class RenderCancelled : public CommandProgressTest,
+                        public testing::WithParamInterface<CancelledStep> {};
 
-        render(0, scene_with_bench);
+TEST_P(RenderCancelled, ForgetsWhatWasSentAndTheNextClickSendsEverything) {
+    render();
+    const auto confirmed = context.confirmed_states;
+    ASSERT_EQ(confirmed.size(), 1u);
+    design->root_->bodies_->items[0]->name_ += "+";
+    ui().progress_dialogs.clear();
+    ui().cancel_at_value_update = GetParam().value_update;
+    log.clear();
 
-        EXPECT_EQ(count_of(log, "connect(localhost, 9001, 4) -> true"), 1u);
-        EXPECT_EQ(count_of(log, "disconnect()"), 1u) << "the connection is closed";
-        EXPECT_EQ(count_of(log, "release_live()"), 1u);
-        EXPECT_TRUE(ui().message_boxes.empty());
-        EXPECT_TRUE(context.confirmed_states.empty())
-            << "the renderer may apply what it got: nothing it was told counts";
-        EXPECT_EQ(dialog().messages.back(), c.last_message);
-        EXPECT_FALSE(dialog().isShowing());
+    render(0, scene_with_bench);
 
-        // The next click sends everything: the changed root with its body, and the part.
-        ui().cancel_at_value_update = 0;
-        ui().progress_dialogs.clear();
-        render(0, scene_with_bench);
-        EXPECT_EQ(*(dialog().messages.end() - 2), "Sending: 260 of 260 bytes");
-        ui().progress_dialogs.clear();
-    }
+    EXPECT_EQ(count_of(log, "connect(localhost, 9001, 4) -> true"), 1u);
+    EXPECT_EQ(count_of(log, "disconnect()"), 1u) << "the connection is closed";
+    EXPECT_EQ(count_of(log, "release_live()"), 1u);
+    EXPECT_TRUE(ui().message_boxes.empty());
+    EXPECT_TRUE(context.confirmed_states.empty())
+        << "the renderer may apply what it got: nothing it was told counts";
+    EXPECT_EQ(dialog().messages.back(), GetParam().last_message);
+    EXPECT_FALSE(dialog().isShowing());
+
+    // The next click sends everything: the changed root with its body, and the part.
+    ui().cancel_at_value_update = 0;
+    ui().progress_dialogs.clear();
+    render(0, scene_with_bench);
+    EXPECT_EQ(*(dialog().messages.end() - 2), "Sending: 260 of 260 bytes");
 }
+
+INSTANTIATE_TEST_SUITE_P(CommandProgressTest, RenderCancelled,
+                         testing::Values(CancelledStep{"converting", 1,
+                                                       "Converting components: 1 of 2"},
+                                         CancelledStep{"sending", 3, "Sending: 48 of 152 bytes"}),
+                         nimbrel_test::LabelName());
 
 // The host may close the document whenever it processes events; what the renderer got of the
 // transfer by then may have been applied, so nothing it was told counts afterwards.

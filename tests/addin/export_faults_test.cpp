@@ -6,6 +6,7 @@
 #include "sceneapi/LightFileFactory.h"
 #include "sceneapi/qorSceneapi_oo.h"
 #include "sim/SimApplication.h"
+#include "support/case_names.h"
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/scratch_dir.h"
@@ -24,6 +25,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -81,96 +83,99 @@ void add_triangles(const Ptr<SimDesign>& design, int faces) {
 
 } // namespace
 
-// A failed export leaves what was at the chosen name byte for byte, and nothing beside it.
-TEST_F(ExportFaults, FailedExportKeepsTheOldFileAndLeavesNoTemporaryFile) {
-    struct Case {
-        const char* label;
-        size_t small_disk_kib;    // 0: the scratch folder
-        uint64_t file_size_limit; // 0: none
-        std::function<void(const Ptr<SimDesign>&)> fault;
-        const char* error; // null: the host's error, which has no text of its own
-        int system_error;  // the reason given beside it; 0: none
-    };
-    const Case cases[] = {
-        {"host object missing half way", 0, 0,
-         [](const Ptr<SimDesign>& design) {
-             add_triangles(design, 10);
-             design->root_->add_occurrence(nullptr);
-         },
-         nullptr, 0},
-        {"disk full", 64, 0, [](const Ptr<SimDesign>& design) { add_triangles(design, 2000); },
-         "could not close file", ENOSPC},
-        // A scene smaller than the stream's buffer reaches the file only when it is closed.
-        {"only the flush at close fails", 0, 128,
-         [](const Ptr<SimDesign>& design) { add_triangles(design, 1); }, "could not close file",
-         EFBIG},
-    };
-    std::string skipped;
-    for (const bool through_link : {false, true}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.label);
-            SCOPED_TRACE(through_link ? "chosen through a link" : "chosen itself");
-            std::optional<nimbrel_test::SmallFileSystem> small_disk;
-            fs::path folder = scratch.path() / (c.label + std::string(through_link ? " link" : ""));
-            if (c.small_disk_kib) {
-                small_disk.emplace(c.small_disk_kib);
-                if (small_disk->path().empty()) {
-                    skipped += std::string(c.label) + ": " + small_disk->why_not() + "; ";
-                    continue;
-                }
-                folder = small_disk->path();
-            } else {
-                fs::create_directory(folder);
-            }
-            const fs::path target = folder / "scene.nbs";
-            write_old_scene(target);
-            fs::path chosen = target;
-            if (through_link) {
-                chosen = scratch.path() / (std::string(c.label) + ".nbs");
-                std::error_code error;
-                fs::create_symlink(target, chosen, error);
-                if (error) {
-                    skipped += std::string(c.label) + " through a link: " + error.message() + "; ";
-                    continue;
-                }
-            }
-            Ptr<SimDesign> faulty = application->add_document("Faulty")->add_design(
-                adsk::fusion::MillimeterDistanceUnits, "Root");
-            document = application->documents.back();
-            c.fault(faulty);
+namespace {
 
-            std::optional<nimbrel_test::FileSizeLimit> limit;
-            if (c.file_size_limit) {
-                limit.emplace(c.file_size_limit);
-                if (!limit->why_not().empty()) {
-                    skipped += std::string(c.label) + ": " + limit->why_not() + "; ";
-                    continue;
-                }
-            }
-            testing::internal::CaptureStderr();
-            try {
-                export_to(chosen.string());
-                ADD_FAILURE() << "the export passed for written";
-            } catch (const platform::ExplainedError& error) {
-                EXPECT_STREQ(error.what(), c.error);
-                EXPECT_EQ(error.explanation(),
-                          target.string() + ": " + std::strerror(c.system_error));
-            } catch (const std::runtime_error& error) {
-                EXPECT_STREQ(error.what(), c.error);
-            } catch (const std::exception&) {
-                EXPECT_EQ(c.error, nullptr);
-            }
-            limit.reset();
-            testing::internal::GetCapturedStderr();
-            EXPECT_EQ(nimbrel_test::read_file(target), old_scene);
-            EXPECT_EQ(names_in(folder), std::set<std::string>{"scene.nbs"});
-            EXPECT_EQ(fs::is_symlink(chosen), through_link);
+struct FailedExportCase {
+    const char* label;
+    size_t small_disk_kib;    // 0: the scratch folder
+    uint64_t file_size_limit; // 0: none
+    std::function<void(const Ptr<SimDesign>&)> fault;
+    const char* error; // null: the host's error, which has no text of its own
+    int system_error;  // the reason given beside it; 0: none
+};
+
+const FailedExportCase failed_exports[] = {
+    {"host object missing half way", 0, 0,
+     [](const Ptr<SimDesign>& design) {
+         add_triangles(design, 10);
+         design->root_->add_occurrence(nullptr);
+     },
+     nullptr, 0},
+    {"disk full", 64, 0, [](const Ptr<SimDesign>& design) { add_triangles(design, 2000); },
+     "could not close file", ENOSPC},
+    // A scene smaller than the stream's buffer reaches the file only when it is closed.
+    {"only the flush at close fails", 0, 128,
+     [](const Ptr<SimDesign>& design) { add_triangles(design, 1); }, "could not close file", EFBIG},
+};
+
+/// Each fault, with the file chosen itself or through a link to it.
+class FailedExport : public ExportFaults,
+                     public testing::WithParamInterface<std::tuple<FailedExportCase, bool>> {};
+
+std::string failed_export_name(const testing::TestParamInfo<FailedExport::ParamType>& info) {
+    const auto& [c, through_link] = info.param;
+    return nimbrel_test::case_name(std::string(c.label) +
+                                   (through_link ? ", chosen through a link" : ", chosen itself"));
+}
+
+} // namespace
+
+// A failed export leaves what was at the chosen name byte for byte, and nothing beside it.
+TEST_P(FailedExport, KeepsTheOldFileAndLeavesNoTemporaryFile) {
+    const auto& [c, through_link] = GetParam();
+    std::optional<nimbrel_test::SmallFileSystem> small_disk;
+    fs::path folder = scratch.path() / (c.label + std::string(through_link ? " link" : ""));
+    if (c.small_disk_kib) {
+        small_disk.emplace(c.small_disk_kib);
+        if (small_disk->path().empty()) {
+            GTEST_SKIP() << small_disk->why_not();
+        }
+        folder = small_disk->path();
+    } else {
+        fs::create_directory(folder);
+    }
+    const fs::path target = folder / "scene.nbs";
+    write_old_scene(target);
+    fs::path chosen = target;
+    if (through_link) {
+        chosen = scratch.path() / (std::string(c.label) + ".nbs");
+        std::error_code error;
+        fs::create_symlink(target, chosen, error);
+        if (error) {
+            GTEST_SKIP() << "no link: " << error.message();
         }
     }
-    if (!skipped.empty()) {
-        GTEST_SKIP() << skipped;
+    c.fault(design);
+
+    std::optional<nimbrel_test::FileSizeLimit> limit;
+    if (c.file_size_limit) {
+        limit.emplace(c.file_size_limit);
+        if (!limit->why_not().empty()) {
+            GTEST_SKIP() << limit->why_not();
+        }
     }
+    testing::internal::CaptureStderr();
+    try {
+        export_to(chosen.string());
+        ADD_FAILURE() << "the export passed for written";
+    } catch (const platform::ExplainedError& error) {
+        EXPECT_STREQ(error.what(), c.error);
+        EXPECT_EQ(error.explanation(), target.string() + ": " + std::strerror(c.system_error));
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), c.error);
+    } catch (const std::exception&) {
+        EXPECT_EQ(c.error, nullptr);
+    }
+    limit.reset();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(nimbrel_test::read_file(target), old_scene);
+    EXPECT_EQ(names_in(folder), std::set<std::string>{"scene.nbs"});
+    EXPECT_EQ(fs::is_symlink(chosen), through_link);
 }
+
+INSTANTIATE_TEST_SUITE_P(ExportFaults, FailedExport,
+                         testing::Combine(testing::ValuesIn(failed_exports), testing::Bool()),
+                         failed_export_name);
 
 TEST_F(ExportFaults, SuccessfulExportReplacesTheOldFileAndLeavesNothingElse) {
     add_triangles(design, 1);

@@ -4,6 +4,7 @@
 #include "addin/ExportCommand.h"
 #include "convert/FusionExporter.h"
 #include "sim/SimApplication.h"
+#include "support/case_names.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
 #include "support/sim_meshes.h"
@@ -104,80 +105,83 @@ public:
     nimbrel_test::ScratchDir scratch;
 };
 
-TEST_F(Instancing, ResolvedDefinitionsReadAsTheSceneWrittenInFull) {
-    const struct {
-        const char* label;
-        std::function<void(Instancing&)> build;
-    } designs[] = {
-        {"nested sub-assemblies placed several times",
-         [](Instancing& t) {
-             auto screw = t.part("Screw", 1);
-             auto bracket = t.design->add_component("Bracket", 3, 3);
-             t.place(bracket, screw, 1);
-             t.place(bracket, screw, 2);
-             bracket->add_body("Bracket plate")
-                 ->add_face()
-                 ->add_mesh({0, 0, 0, 5, 0, 0, 0, 5, 0}, {}, {}, {0, 1, 2});
-             auto frame = t.design->add_component("Frame", 9, 9);
-             t.place(frame, bracket, 10);
-             t.place(frame, bracket, 20, t.red);
-             t.place(t.design->root_, frame, 100);
-             t.place(t.design->root_, frame, 200);
-             t.place(t.design->root_, screw, 300);
-         }},
-        {"placements with different occurrence appearances",
-         [](Instancing& t) {
-             auto knob = t.part("Knob", 2);
-             t.place(t.design->root_, knob, 1);
-             t.place(t.design->root_, knob, 2, t.red);
-             t.place(t.design->root_, knob, 3, t.blue);
-             t.place(t.design->root_, knob, 4, t.red);
-         }},
-        {"a hidden placement and a hidden body",
-         [](Instancing& t) {
-             auto leg = t.part("Leg", 4);
-             leg->add_body("Sketch")->visible_ = false;
-             t.place(t.design->root_, leg, 1);
-             t.place(t.design->root_, leg, 2, nullptr, false);
-             t.place(t.design->root_, leg, 3);
-         }},
-        {"a part placed once beside one placed twice",
-         [](Instancing& t) {
-             auto lid = t.part("Lid", 5);
-             auto foot = t.part("Foot", 6);
-             t.place(t.design->root_, lid, 1, t.blue);
-             t.place(t.design->root_, foot, 2);
-             t.place(t.design->root_, foot, 3);
-         }},
-        {"meshes the renderer is told about, and a face without one",
-         [](Instancing& t) {
-             auto odd = t.part("Odd", 7);
-             auto body = odd->bodies_->items[0];
-             body->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 1}, {}, {0, 1, 2});
-             body->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {});
-             body->add_face();
-             t.place(t.design->root_, odd, 1);
-             t.place(t.design->root_, odd, 2, t.red);
-         }},
-    };
-    for (const auto& d : designs) {
-        SCOPED_TRACE(d.label);
-        document->products_->items.clear();
-        design = document->add_design(adsk::fusion::MillimeterDistanceUnits, "Assembly");
-        d.build(*this);
+struct DesignCase {
+    const char* label;
+    std::function<void(Instancing&)> build;
+};
 
-        const std::string full = export_file("full.nbs", false);
-        forget_mesh_reads();
-        const std::string instanced = export_file("instanced.nbs", true);
-        EXPECT_EQ(livestub::dump_of_scene_file(instanced), livestub::dump_of_scene_file(full));
-        EXPECT_EQ(error_directives(instanced), error_directives(full));
-        EXPECT_NE(instanced.find("#define object"), std::string::npos);
-        EXPECT_LT(instanced.size(), full.size());
-        for (int reads : mesh_reads()) {
-            EXPECT_LE(reads, 1);
-        }
+class RepeatedParts : public Instancing, public testing::WithParamInterface<DesignCase> {};
+
+TEST_P(RepeatedParts, ResolvedDefinitionsReadAsTheSceneWrittenInFull) {
+    GetParam().build(*this);
+
+    const std::string full = export_file("full.nbs", false);
+    forget_mesh_reads();
+    const std::string instanced = export_file("instanced.nbs", true);
+    EXPECT_EQ(livestub::dump_of_scene_file(instanced), livestub::dump_of_scene_file(full));
+    EXPECT_EQ(error_directives(instanced), error_directives(full));
+    EXPECT_NE(instanced.find("#define object"), std::string::npos);
+    EXPECT_LT(instanced.size(), full.size());
+    for (int reads : mesh_reads()) {
+        EXPECT_LE(reads, 1);
     }
 }
+
+const DesignCase repeated_part_designs[] = {
+    {"nested sub-assemblies placed several times",
+     [](Instancing& t) {
+         auto screw = t.part("Screw", 1);
+         auto bracket = t.design->add_component("Bracket", 3, 3);
+         t.place(bracket, screw, 1);
+         t.place(bracket, screw, 2);
+         bracket->add_body("Bracket plate")
+             ->add_face()
+             ->add_mesh({0, 0, 0, 5, 0, 0, 0, 5, 0}, {}, {}, {0, 1, 2});
+         auto frame = t.design->add_component("Frame", 9, 9);
+         t.place(frame, bracket, 10);
+         t.place(frame, bracket, 20, t.red);
+         t.place(t.design->root_, frame, 100);
+         t.place(t.design->root_, frame, 200);
+         t.place(t.design->root_, screw, 300);
+     }},
+    {"placements with different occurrence appearances",
+     [](Instancing& t) {
+         auto knob = t.part("Knob", 2);
+         t.place(t.design->root_, knob, 1);
+         t.place(t.design->root_, knob, 2, t.red);
+         t.place(t.design->root_, knob, 3, t.blue);
+         t.place(t.design->root_, knob, 4, t.red);
+     }},
+    {"a hidden placement and a hidden body",
+     [](Instancing& t) {
+         auto leg = t.part("Leg", 4);
+         leg->add_body("Sketch")->visible_ = false;
+         t.place(t.design->root_, leg, 1);
+         t.place(t.design->root_, leg, 2, nullptr, false);
+         t.place(t.design->root_, leg, 3);
+     }},
+    {"a part placed once beside one placed twice",
+     [](Instancing& t) {
+         auto lid = t.part("Lid", 5);
+         auto foot = t.part("Foot", 6);
+         t.place(t.design->root_, lid, 1, t.blue);
+         t.place(t.design->root_, foot, 2);
+         t.place(t.design->root_, foot, 3);
+     }},
+    {"meshes the renderer is told about, and a face without one",
+     [](Instancing& t) {
+         auto odd = t.part("Odd", 7);
+         auto body = odd->bodies_->items[0];
+         body->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 1}, {}, {0, 1, 2});
+         body->add_face()->add_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {});
+         body->add_face();
+         t.place(t.design->root_, odd, 1);
+         t.place(t.design->root_, odd, 2, t.red);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Instancing, RepeatedParts, testing::ValuesIn(repeated_part_designs),
+                         nimbrel_test::LabelName());
 
 TEST_F(Instancing, MaterialsUsedMoreThanOnceAreDefinedOnceAndOthersWrittenInPlace) {
     auto knob = part("Knob", 2);
@@ -191,7 +195,15 @@ TEST_F(Instancing, MaterialsUsedMoreThanOnceAreDefinedOnceAndOthersWrittenInPlac
     EXPECT_LT(instanced.find("#define material"), instanced.find("group \"Assembly\""));
 }
 
-TEST_F(Instancing, TheTextureCheckNamesTheMissingFileAndTheExportStillSucceeds) {
+struct TextureCheckCase {
+    const char* label;
+    bool check;
+};
+
+class TextureCheck : public Instancing, public testing::WithParamInterface<TextureCheckCase> {};
+
+TEST_P(TextureCheck, NamesTheMissingFileWhenOnAndTheExportStillSucceeds) {
+    const bool check = GetParam().check;
     const fs::path present = scratch.path() / "oak.png";
     std::ofstream(present) << "png";
     const std::string missing = (scratch.path() / "walnut.png").string();
@@ -204,21 +216,22 @@ TEST_F(Instancing, TheTextureCheckNamesTheMissingFileAndTheExportStillSucceeds) 
     const fs::path path = scratch.path() / "textured.nbs";
     auto& ui = *application->user_interface_;
 
-    for (bool check : {false, true}) {
-        SCOPED_TRACE(check);
-        ui.message_boxes.clear();
-        ui.file_dialog_answers.push_back(path.string());
-        export_scene(context, document, {.check_texture_files = check});
-        EXPECT_NE(nimbrel_test::read_file(path).find("walnut.png"), std::string::npos);
-        if (!check) {
-            EXPECT_TRUE(ui.message_boxes.empty());
-            continue;
-        }
-        ASSERT_EQ(ui.message_boxes.size(), 1u);
-        EXPECT_EQ(ui.message_boxes[0].text, "1 texture file was not found: " + missing);
-        EXPECT_EQ(ui.message_boxes[0].icon, adsk::core::WarningIconType);
-        EXPECT_FALSE(ui.message_boxes[0].over_progress_dialog);
+    ui.file_dialog_answers.push_back(path.string());
+    export_scene(context, document, {.check_texture_files = check});
+    EXPECT_NE(nimbrel_test::read_file(path).find("walnut.png"), std::string::npos);
+    if (!check) {
+        EXPECT_TRUE(ui.message_boxes.empty());
+        return;
     }
+    ASSERT_EQ(ui.message_boxes.size(), 1u);
+    EXPECT_EQ(ui.message_boxes[0].text, "1 texture file was not found: " + missing);
+    EXPECT_EQ(ui.message_boxes[0].icon, adsk::core::WarningIconType);
+    EXPECT_FALSE(ui.message_boxes[0].over_progress_dialog);
 }
+
+INSTANTIATE_TEST_SUITE_P(Instancing, TextureCheck,
+                         testing::Values(TextureCheckCase{"off", false},
+                                         TextureCheckCase{"on", true}),
+                         nimbrel_test::LabelName());
 
 } // namespace

@@ -361,91 +361,131 @@ TEST_F(RegistrationTest, ClickingBeforeADocumentIsActiveDoesNothing) {
     EXPECT_TRUE(ui().message_boxes.empty());
 }
 
+struct ControlCase {
+    const char* label;
+    const char* id;
+    bool exports;
+};
+
+class EachControl : public RegistrationTest, public testing::WithParamInterface<ControlCase> {};
+
 // The export asks for a file; a render, with no renderer installed, reports the failed link.
-TEST_F(RegistrationTest, EachControlRunsItsOwnCommand) {
+TEST_P(EachControl, RunsItsOwnCommand) {
+    const ControlCase& c = GetParam();
     nimbrel_test::use_no_registry();
     ASSERT_TRUE(start_addin());
     app->add_document("Bracket v1");
-    for (const auto& [id, exports] :
-         {std::pair{toolbar_render_id, false}, std::pair{panel_render_id, false},
-          std::pair{panel_export_id, true}}) {
-        SCOPED_TRACE(id);
-        const size_t dialogs = ui().file_dialogs.size();
-        const size_t boxes = ui().message_boxes.size();
-        ui().click(id);
-        EXPECT_EQ(ui().file_dialogs.size() - dialogs, exports ? 1u : 0u);
-        EXPECT_EQ(ui().message_boxes.size() - boxes, exports ? 0u : 1u);
-    }
+    ui().click(c.id);
+    EXPECT_EQ(ui().file_dialogs.size(), c.exports ? 1u : 0u);
+    EXPECT_EQ(ui().message_boxes.size(), c.exports ? 0u : 1u);
 }
 
-TEST_F(RegistrationTest, AFailureInAHandlerIsShownAndStaysOutOfTheHost) {
-    ASSERT_TRUE(start_addin());
-    auto document = app->add_document("Bracket v1");
-    document->add_design(adsk::fusion::MillimeterDistanceUnits, "Bracket");
-    nimbrel_test::ScratchDir scratch;
-    struct Case {
-        const char* name;
-        std::function<void()> spoil;
-        std::function<void()> act;
-        std::string shown;
-    };
-    for (const Case& c : {
-             Case{"the file cannot be opened",
-                  [&] {
-                      ui().file_dialog_answers.push_back(
-                          (scratch.path() / "missing folder" / "a.nbs").string());
-                  },
-                  [&] { ui().click(panel_export_id); },
-                  "Export failed. Reason: \"could not open file: \"" +
-                      (scratch.path() / "missing folder" / "a.nbs").string() + "\"\"\n" +
-                      (scratch.path() / "missing folder" / "a.nbs").string() + ": " +
-                      std::strerror(ENOENT)},
-             Case{"the host gives no product list",
-                  [&] {
-                      ui().file_dialog_answers.push_back((scratch.path() / "b.nbs").string());
-                      document->products_ = nullptr;
-                  },
-                  [&] { ui().click(panel_export_id); },
-                  "Export failed. Reason: \"The host did not give an object the command needs.\""},
-             Case{"a created handler without event arguments", [] {},
-                  [] {
-                      RenderCommandCreatedHandler handler;
-                      handler.notify(nullptr);
-                  },
-                  "Live link failed. Reason: \"The host did not give an object the command "
-                  "needs.\""},
-             Case{"a failure that is not a std::exception", [] {},
-                  [] {
-                      ExportCommandCreatedHandler handler;
-                      handler.notify(sim::make<ArgumentsThatThrowAnInt>());
-                  },
-                  "Export failed. Reason: \"An unknown error occurred.\""},
-         }) {
-        SCOPED_TRACE(c.name);
-        ui().message_boxes.clear();
-        c.spoil();
-        EXPECT_NO_THROW(c.act());
-        ASSERT_EQ(ui().message_boxes.size(), 1u);
-        EXPECT_EQ(ui().message_boxes[0].text, c.shown);
-        EXPECT_EQ(ui().message_boxes[0].title, "");
-        EXPECT_FALSE(ui().message_boxes[0].over_progress_dialog) << "the dialog is hidden first";
+INSTANTIATE_TEST_SUITE_P(RegistrationTest, EachControl,
+                         testing::Values(ControlCase{"toolbar render", toolbar_render_id, false},
+                                         ControlCase{"panel render", panel_render_id, false},
+                                         ControlCase{"panel export", panel_export_id, true}),
+                         nimbrel_test::LabelName());
+
+class HandlerFailure;
+
+struct HandlerFailureCase {
+    const char* label;
+    std::function<void(HandlerFailure&)> spoil;
+    std::function<void(HandlerFailure&)> act;
+    std::function<std::string(const HandlerFailure&)> shown;
+};
+
+class HandlerFailure : public RegistrationTest,
+                       public testing::WithParamInterface<HandlerFailureCase> {
+public:
+    using RegistrationTest::ui;
+
+    /// A file in a folder that does not exist.
+    std::string unopenable() const {
+        return (scratch.path() / "missing folder" / "a.nbs").string();
     }
+
+    Ptr<sim::SimDocument> document;
+    nimbrel_test::ScratchDir scratch;
+};
+
+TEST_P(HandlerFailure, IsShownAndStaysOutOfTheHost) {
+    ASSERT_TRUE(start_addin());
+    document = app->add_document("Bracket v1");
+    document->add_design(adsk::fusion::MillimeterDistanceUnits, "Bracket");
+    const HandlerFailureCase& c = GetParam();
+    c.spoil(*this);
+    EXPECT_NO_THROW(c.act(*this));
+    ASSERT_EQ(ui().message_boxes.size(), 1u);
+    EXPECT_EQ(ui().message_boxes[0].text, c.shown(*this));
+    EXPECT_EQ(ui().message_boxes[0].title, "");
+    EXPECT_FALSE(ui().message_boxes[0].over_progress_dialog) << "the dialog is hidden first";
 }
+
+void click_export(HandlerFailure& t) {
+    t.ui().click(panel_export_id);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RegistrationTest, HandlerFailure,
+    testing::Values(
+        HandlerFailureCase{
+            "the file cannot be opened",
+            [](HandlerFailure& t) { t.ui().file_dialog_answers.push_back(t.unopenable()); },
+            click_export,
+            [](const HandlerFailure& t) {
+                return "Export failed. Reason: \"could not open file: \"" + t.unopenable() +
+                       "\"\"\n" + t.unopenable() + ": " + std::strerror(ENOENT);
+            }},
+        HandlerFailureCase{
+            "the host gives no product list",
+            [](HandlerFailure& t) {
+                t.ui().file_dialog_answers.push_back((t.scratch.path() / "b.nbs").string());
+                t.document->products_ = nullptr;
+            },
+            click_export,
+            [](const HandlerFailure&) -> std::string {
+                return "Export failed. Reason: \"The host did not give an object the command "
+                       "needs.\"";
+            }},
+        HandlerFailureCase{"a created handler without event arguments", [](HandlerFailure&) {},
+                           [](HandlerFailure&) {
+                               RenderCommandCreatedHandler handler;
+                               handler.notify(nullptr);
+                           },
+                           [](const HandlerFailure&) -> std::string {
+                               return "Live link failed. Reason: \"The host did not give an "
+                                      "object the command needs.\"";
+                           }},
+        HandlerFailureCase{"a failure that is not a std::exception", [](HandlerFailure&) {},
+                           [](HandlerFailure&) {
+                               ExportCommandCreatedHandler handler;
+                               handler.notify(sim::make<ArgumentsThatThrowAnInt>());
+                           },
+                           [](const HandlerFailure&) -> std::string {
+                               return "Export failed. Reason: \"An unknown error occurred.\"";
+                           }}),
+    nimbrel_test::LabelName());
+
+class MessageBoxThatThrows : public RegistrationTest,
+                             public testing::WithParamInterface<ControlCase> {};
 
 // With nowhere left to report a failure to, the host still gets its thread back.
-TEST_F(RegistrationTest, AMessageBoxThatThrowsStaysOutOfTheHost) {
+TEST_P(MessageBoxThatThrows, StaysOutOfTheHost) {
     nimbrel_test::use_no_registry();
     ASSERT_TRUE(start_addin());
     app->add_document("Bracket v1")->add_design(adsk::fusion::MillimeterDistanceUnits, "Bracket");
     nimbrel_test::ScratchDir scratch;
     ui().file_dialog_answers.push_back((scratch.path() / "missing folder" / "a.nbs").string());
     ui().message_box_throws = true;
-    for (const char* id : {panel_export_id, toolbar_render_id}) {
-        SCOPED_TRACE(id);
-        EXPECT_NO_THROW(ui().click(id));
-    }
+    EXPECT_NO_THROW(ui().click(GetParam().id));
     EXPECT_TRUE(ui().message_boxes.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(RegistrationTest, MessageBoxThatThrows,
+                         testing::Values(ControlCase{"export", panel_export_id, true},
+                                         ControlCase{"render", toolbar_render_id, false}),
+                         nimbrel_test::LabelName());
 
 // A command lets the host process events while it works; a click then, on either command, must not
 // start a second one on the same conversion context.

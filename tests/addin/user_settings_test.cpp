@@ -3,6 +3,7 @@
 #include "addin/UserSettings.h"
 #include "log/Output2FILE.h"
 #include "platform/paths.h"
+#include "support/case_names.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
 #include "support/user_settings_folder.h"
@@ -23,7 +24,13 @@ protected:
         log_folder_ = new nimbrel_test::ScratchDir("nimbrel-settings-log");
         logging::Output2FILE::find_folder_with([] { return log_folder_->path().wstring(); });
     }
-    static void TearDownTestSuite() { delete log_folder_; }
+    // The log file is opened once and kept open: closed here so that the next suite, with a
+    // folder of its own, opens it again there.
+    static void TearDownTestSuite() {
+        logging::Output2FILE::close();
+        delete log_folder_;
+        log_folder_ = nullptr;
+    }
 
     static std::string log() {
         return nimbrel_test::read_file(log_folder_->path() / "sceneapi.log");
@@ -68,29 +75,33 @@ TEST_F(UserSettingsTest, ANewerVersionsSettingOutlivesASave) {
                                               "sharper_edges=on\n");
 }
 
-TEST_F(UserSettingsTest, ADamagedFileGivesTheInitialValuesWithALogLineAndIsReplacedOnSave) {
-    const struct {
-        const char* label;
-        std::string bytes;
-    } damaged[] = {
-        {"not on or off", "check_texture_files=yes\ndefine_repeated_parts_once=on\n"},
-        {"no equals sign", "define_repeated_parts_once=on\ncheck_texture_files\n"},
-        {"no name", "=on\n"},
-        {"binary", std::string("define_repeated_parts_once=on\n\0\x01", 32)},
-        {"far too large", "define_repeated_parts_once=on\n" + std::string(70000, '#')},
-    };
-    for (const auto& c : damaged) {
-        SCOPED_TRACE(c.label);
-        write(c.bytes);
-        const size_t log_before = log().size();
-        UserSettings settings(file_.wstring());
-        EXPECT_FALSE(settings.value(settings::define_repeated_parts_once));
-        EXPECT_NE(log().find("is damaged or cannot be read", log_before), std::string::npos)
-            << log();
-        ASSERT_TRUE(settings.save());
-        EXPECT_EQ(nimbrel_test::read_file(file_), "# Settings of the NimbrelFusion add-in\n");
-    }
+struct DamagedCase {
+    const char* label;
+    std::string bytes;
+};
+
+class DamagedSettingsFile : public UserSettingsTest,
+                            public testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedSettingsFile, GivesTheInitialValuesWithALogLineAndIsReplacedOnSave) {
+    write(GetParam().bytes);
+    const size_t log_before = log().size();
+    UserSettings settings(file_.wstring());
+    EXPECT_FALSE(settings.value(settings::define_repeated_parts_once));
+    EXPECT_NE(log().find("is damaged or cannot be read", log_before), std::string::npos) << log();
+    ASSERT_TRUE(settings.save());
+    EXPECT_EQ(nimbrel_test::read_file(file_), "# Settings of the NimbrelFusion add-in\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    UserSettingsTest, DamagedSettingsFile,
+    testing::Values(
+        DamagedCase{"not on or off", "check_texture_files=yes\ndefine_repeated_parts_once=on\n"},
+        DamagedCase{"no equals sign", "define_repeated_parts_once=on\ncheck_texture_files\n"},
+        DamagedCase{"no name", "=on\n"},
+        DamagedCase{"binary", std::string("define_repeated_parts_once=on\n\0\x01", 32)},
+        DamagedCase{"far too large", "define_repeated_parts_once=on\n" + std::string(70000, '#')}),
+    nimbrel_test::LabelName());
 
 TEST_F(UserSettingsTest, AFileThatCannotBeReadOrWrittenCostsOnlyTheChoices) {
     fs::create_directories(file_); // a folder where the file should be

@@ -3,6 +3,7 @@
 
 #include "platform/environment.h"
 #include "run_program.h"
+#include "support/case_names.h"
 #include "support/file_bytes.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using nimbrel_test::Finished;
@@ -109,40 +111,79 @@ TEST(FusionsimExport, RepeatedPartsDefinedOnceMatchGoldenAndTheChoiceIsRemembere
               std::string::npos);
 }
 
-TEST(FusionsimExport, FailuresExitNonZeroWithAClearMessage) {
-    nimbrel_test::ScratchDir scratch;
-    std::ofstream(scratch.path() / "broken.json") << "{\"documents\": [";
-    std::ofstream(scratch.path() / "empty.json") << "{}";
-    const std::string good = source_dir + "/tests/fixtures/e2e/small_assembly.json";
-    const std::string out = (scratch.path() / "out.nbs").string();
-    const struct {
-        const char* what;
-        std::vector<std::string> arguments;
-        std::string message;
-    } cases[] = {
-        {"missing design file",
-         {"export", (scratch.path() / "none.json").string(), out},
-         "none.json: cannot read the file"},
-        {"bad JSON", {"export", (scratch.path() / "broken.json").string(), out}, "bad JSON"},
-        {"no document", {"export", (scratch.path() / "empty.json").string(), out}, "holds no"},
-        {"unwritable output",
-         {"export", good, (scratch.path() / "no folder" / "x.nbs").string()},
-         "could not open file: "},
-        {"empty output name", {"export", good, ""}, "fusionsim: the output file name is empty"},
-        {"unknown command", {"frobnicate", good, out}, "usage: fusionsim export [--option "},
-        {"unknown option", {"export", "--option", "sharper=on", good, out}, "usage: "},
-        {"option neither on nor off", {"export", "--option", "instancing=1", good, out}, "usage: "},
-        {"option without value", {"export", good, out, "--option"}, "usage: "},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Finished result = run(scratch, FUSIONSIM, c.arguments);
-        EXPECT_NE(result.status, 0);
-        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-        EXPECT_EQ(result.out, "");
+namespace {
+
+/// A run that must fail. In its arguments, "scratch/" begins a path in the test's scratch folder
+/// and "good" stands for a design that exports.
+struct FailingRunCase {
+    const char* label;
+    std::vector<std::string> arguments;
+    const char* message;
+};
+
+class FailingRun : public testing::TestWithParam<FailingRunCase> {
+protected:
+    FailingRun() {
+        std::ofstream(scratch.path() / "broken.json") << "{\"documents\": [";
+        std::ofstream(scratch.path() / "empty.json") << "{}";
     }
-    EXPECT_FALSE(fs::exists(out));
+
+    std::vector<std::string> arguments() const {
+        std::vector<std::string> arguments;
+        for (const std::string& argument : GetParam().arguments) {
+            if (argument == "good") {
+                arguments.push_back(source_dir + "/tests/fixtures/e2e/small_assembly.json");
+            } else if (argument.starts_with("scratch/")) {
+                fs::path path = scratch.path() / argument.substr(std::string("scratch/").size());
+                arguments.push_back(path.make_preferred().string());
+            } else {
+                arguments.push_back(argument);
+            }
+        }
+        return arguments;
+    }
+
+    nimbrel_test::ScratchDir scratch;
+};
+
+} // namespace
+
+TEST_P(FailingRun, ExitsNonZeroWithAClearMessage) {
+    Finished result = run(scratch, FUSIONSIM, arguments());
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(fs::exists(scratch.path() / "out.nbs"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    FusionsimExport, FailingRun,
+    testing::Values(
+        FailingRunCase{"missing design file",
+                       {"export", "scratch/none.json", "scratch/out.nbs"},
+                       "none.json: cannot read the file"},
+        FailingRunCase{
+            "bad JSON", {"export", "scratch/broken.json", "scratch/out.nbs"}, "bad JSON"},
+        FailingRunCase{
+            "no document", {"export", "scratch/empty.json", "scratch/out.nbs"}, "holds no"},
+        FailingRunCase{"unwritable output",
+                       {"export", "good", "scratch/no folder/x.nbs"},
+                       "could not open file: "},
+        FailingRunCase{"empty output name",
+                       {"export", "good", ""},
+                       "fusionsim: the output file name is empty"},
+        FailingRunCase{"unknown command",
+                       {"frobnicate", "good", "scratch/out.nbs"},
+                       "usage: fusionsim export [--option "},
+        FailingRunCase{"unknown option",
+                       {"export", "--option", "sharper=on", "good", "scratch/out.nbs"},
+                       "usage: "},
+        FailingRunCase{"option neither on nor off",
+                       {"export", "--option", "instancing=1", "good", "scratch/out.nbs"},
+                       "usage: "},
+        FailingRunCase{
+            "option without value", {"export", "good", "scratch/out.nbs", "--option"}, "usage: "}),
+    nimbrel_test::LabelName());
 
 // Help is an answer, not a mistake; a device takes the scene without a size; a full disk is a
 // failure box that names the reason and the file.
