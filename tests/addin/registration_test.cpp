@@ -426,6 +426,13 @@ void click_export(HandlerFailure& t) {
     t.ui().click(panel_export_id);
 }
 
+void spoil_nothing(HandlerFailure&) {}
+
+/// A text shown whatever the test's files are called.
+std::function<std::string(const HandlerFailure&)> shows(std::string text) {
+    return [text](const HandlerFailure&) { return text; };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     RegistrationTest, HandlerFailure,
     testing::Values(
@@ -444,27 +451,20 @@ INSTANTIATE_TEST_SUITE_P(
                 t.document->products_ = nullptr;
             },
             click_export,
-            [](const HandlerFailure&) -> std::string {
-                return "Export failed. Reason: \"The host did not give an object the command "
-                       "needs.\"";
-            }},
-        HandlerFailureCase{"a created handler without event arguments", [](HandlerFailure&) {},
+            shows("Export failed. Reason: \"The host did not give an object the command needs.\"")},
+        HandlerFailureCase{"a created handler without event arguments", spoil_nothing,
                            [](HandlerFailure&) {
                                RenderCommandCreatedHandler handler;
                                handler.notify(nullptr);
                            },
-                           [](const HandlerFailure&) -> std::string {
-                               return "Live link failed. Reason: \"The host did not give an "
-                                      "object the command needs.\"";
-                           }},
-        HandlerFailureCase{"a failure that is not a std::exception", [](HandlerFailure&) {},
+                           shows("Live link failed. Reason: \"The host did not give an object "
+                                 "the command needs.\"")},
+        HandlerFailureCase{"a failure that is not a std::exception", spoil_nothing,
                            [](HandlerFailure&) {
                                ExportCommandCreatedHandler handler;
                                handler.notify(sim::make<ArgumentsThatThrowAnInt>());
                            },
-                           [](const HandlerFailure&) -> std::string {
-                               return "Export failed. Reason: \"An unknown error occurred.\"";
-                           }}),
+                           shows("Export failed. Reason: \"An unknown error occurred.\"")}),
     nimbrel_test::LabelName());
 
 class MessageBoxThatThrows : public RegistrationTest,
