@@ -64,7 +64,8 @@ run_case() {
 run_case "lock held for two tries, then free" 2 ok 30 0 3 \
     "holds its lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get); waiting up to 30 s"
 run_case "said once, naming the script" 3 ok 30 0 4 "^apt_waits_for_lock.sh: another"
-run_case "lock never freed: apt's own message after the wait" 1000000 ok 1 100 many \
+# The wait is counted in whole seconds, so 1 s may end before the second try: 3 s leaves room.
+run_case "lock never freed: apt's own message after the wait" 1000000 ok 3 100 many \
     "Could not get lock /var/lib/dpkg/lock-frontend"
 run_case "another failure: at once" 0 broken 30 100 1 "Unable to locate package nosuchpackage"
 run_case "free: at once, silent" 0 ok 30 0 1 "^$"
