@@ -5,6 +5,7 @@
 // it returns.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -40,15 +41,16 @@ inline void store(char* out, uint64_t chars) {
 }
 
 /// For each n below 1000: its three digits, leading zeros included, as characters in the low
-/// three bytes; in the high byte, the digits without leading zeros (1 for 0) in the low half and
-/// the digits without trailing zeros (0 for 0) in the high half.
-constexpr std::array<uint32_t, 1000> digit_triples = [] {
+/// three bytes; in the high byte, the digits without leading zeros (1 for 0) in bits 0 and 1, the
+/// digits without trailing zeros (0 for 0) in bits 2 and 3, and in bits 4 to 6 the same plus 3
+/// unless 0: the digits kept of six whose second triple it is.
+inline constexpr std::array<uint32_t, 1000> digit_triples = [] {
     std::array<uint32_t, 1000> triples{};
     for (uint32_t n = 0; n < 1000; ++n) {
         const uint32_t significant = n >= 100 ? 3 : n >= 10 ? 2 : 1;
         const uint32_t kept = n == 0 ? 0 : n % 100 == 0 ? 1 : n % 10 == 0 ? 2 : 3;
         triples[n] = ('0' + n / 100) | ('0' + n / 10 % 10) << 8 | ('0' + n % 10) << 16 |
-                     significant << 24 | kept << 28;
+                     significant << 24 | kept << 26 | (kept != 0 ? kept + 3 : 0) << 28;
     }
     return triples;
 }();
@@ -65,9 +67,9 @@ inline char* write_six_digits(char* out, bool negative, uint32_t digits, int exp
     const uint32_t first = digit_triples[digits / 1000];
     const uint32_t second = digit_triples[digits % 1000];
     const uint64_t chars = (first & triple_chars) | uint64_t{second & triple_chars} << 24;
-    // Trailing zeros are dropped; the first digit never is one.
-    const auto second_kept = static_cast<int>(second >> 28);
-    const int kept = second_kept != 0 ? 3 + second_kept : static_cast<int>(first >> 28);
+    // Trailing zeros are dropped. The first triple keeps 1 to 3 digits, its first digit never
+    // being 0; the second, as the last of six, keeps none or 4 to 6: the larger is what six keep.
+    const int kept = static_cast<int>(std::max((first >> 26) & 3, second >> 28));
     if (exponent < -4 || exponent >= 6) [[unlikely]] {
         return write_scientific(out, chars, kept, exponent);
     }
@@ -97,13 +99,6 @@ struct Scale {
     int exponent;
 };
 
-/// The scales of one binary exponent: the first for m below the threshold, the second (one
-/// decimal digit less) for m from it on, where the first would give seven digits.
-struct ExponentScales {
-    uint32_t threshold;
-    Scale scales[2];
-};
-
 /// The biased exponents whose six digits fit 64 bits: m * 5^k for k from 1 to 16, floats from
 /// about 1e-11 to 1e5.
 constexpr int first_fast_exponent = [] {
@@ -130,8 +125,15 @@ constexpr Scale scale_of(int biased, int k) {
     return {power, (uint64_t{1} << (right - 1)) - 1, right, 5 - k};
 }
 
-constexpr std::array<ExponentScales, fast_exponents> exponent_scales = [] {
-    std::array<ExponentScales, fast_exponents> table{};
+/// Two scales for each biased exponent of the fast path: the first for m below its threshold,
+/// the second (one decimal digit less) for m from it on, where the first would give seven digits.
+struct FastScales {
+    std::array<uint32_t, fast_exponents> thresholds;
+    std::array<Scale, 2 * fast_exponents> scales;
+};
+
+inline constexpr FastScales fast_scales = [] {
+    FastScales table{};
     for (int i = 0; i < fast_exponents; ++i) {
         const int biased = first_fast_exponent + i;
         // floor((biased - 127) * log10(2)), exact over every exponent a float has: the decimal
@@ -148,8 +150,10 @@ constexpr std::array<ExponentScales, fast_exponents> exponent_scales = [] {
                 low = m + 1;
             }
         }
-        table[static_cast<size_t>(i)] = {static_cast<uint32_t>(low),
-                                         {first, scale_of(biased, k - 1)}};
+        const auto at = static_cast<size_t>(i);
+        table.thresholds[at] = static_cast<uint32_t>(low);
+        table.scales[2 * at] = first;
+        table.scales[2 * at + 1] = scale_of(biased, k - 1);
     }
     return table;
 }();
@@ -160,12 +164,12 @@ inline char* general(char* out, float value) {
     const auto bits = std::bit_cast<uint32_t>(value);
     const auto index =
         static_cast<size_t>(static_cast<int>((bits >> 23) & 0xFF) - detail::first_fast_exponent);
-    if (index >= detail::exponent_scales.size()) [[unlikely]] {
+    if (index >= detail::fast_scales.thresholds.size()) [[unlikely]] {
         return detail::general_of_rare_float(out, value);
     }
     const uint64_t m = (bits & 0x7FFFFF) | 0x800000;
-    const detail::ExponentScales& scales = detail::exponent_scales[index];
-    const detail::Scale& scale = scales.scales[m >= scales.threshold];
+    const detail::Scale& scale =
+        detail::fast_scales.scales[2 * index + (m >= detail::fast_scales.thresholds[index])];
     const uint64_t scaled = m * scale.power;
     auto digits = static_cast<uint32_t>(
         (scaled + scale.half_below + ((scaled >> scale.right) & 1)) >> scale.right);
@@ -185,7 +189,7 @@ inline char* unsigned_decimal(char* out, uint32_t value) {
     const uint32_t high = value / 1000;
     const uint32_t low = detail::digit_triples[value % 1000];
     const uint32_t lead = high != 0 ? detail::digit_triples[high] : low;
-    const auto lead_length = static_cast<int>((lead >> 24) & 0xF);
+    const auto lead_length = static_cast<int>((lead >> 24) & 3);
     const uint64_t rest = high != 0 ? uint64_t{low & detail::triple_chars} << (8 * lead_length) : 0;
     detail::store(out, (lead & detail::triple_chars) >> (24 - 8 * lead_length) | rest);
     return out + lead_length + (high != 0 ? 3 : 0);
