@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -181,18 +180,32 @@ inline char* general(char* out, float value) {
     return detail::write_six_digits(out, (bits >> 31) != 0, digits, exponent);
 }
 
-// Below a million the digits are two triples, the first cut after its leading zeros.
-inline char* unsigned_decimal(char* out, uint32_t value) {
-    if (value >= 1000000) [[unlikely]] {
-        return std::to_chars(out, out + max_length, value).ptr;
-    }
+namespace detail {
+
+/// A number below a million: two triples, the first cut after its leading zeros.
+inline char* below_million(char* out, uint32_t value) {
     const uint32_t high = value / 1000;
-    const uint32_t low = detail::digit_triples[value % 1000];
-    const uint32_t lead = high != 0 ? detail::digit_triples[high] : low;
+    const uint32_t low = digit_triples[value % 1000];
+    const uint32_t lead = high != 0 ? digit_triples[high] : low;
     const auto lead_length = static_cast<int>((lead >> 24) & 3);
-    const uint64_t rest = high != 0 ? uint64_t{low & detail::triple_chars} << (8 * lead_length) : 0;
-    detail::store(out, (lead & detail::triple_chars) >> (24 - 8 * lead_length) | rest);
+    const uint64_t rest = high != 0 ? uint64_t{low & triple_chars} << (8 * lead_length) : 0;
+    store(out, (lead & triple_chars) >> (24 - 8 * lead_length) | rest);
     return out + lead_length + (high != 0 ? 3 : 0);
+}
+
+} // namespace detail
+
+inline char* unsigned_decimal(char* out, uint32_t value) {
+    if (value < 1000000) [[likely]] {
+        return detail::below_million(out, value);
+    }
+    // The millions (4294 at most) first, then six digits in full.
+    const uint32_t six = value % 1000000;
+    out = detail::below_million(out, value / 1000000);
+    detail::store(out,
+                  (detail::digit_triples[six / 1000] & detail::triple_chars) |
+                      uint64_t{detail::digit_triples[six % 1000] & detail::triple_chars} << 24);
+    return out + 6;
 }
 
 inline char* decimal(char* out, int32_t value) {
