@@ -285,11 +285,11 @@ int main() {
     print_extra_peak_memory(extra, totals);
     print_extra_peak_memory(large_extra, large_totals);
     std::printf(
-        "\nwhat is left: on one thread the formatting itself (%.1f x the floor with nothing "
-        "around it). On more, the host's reads on the command's thread (the meshes' arrays between "
-        "the writes), and the one writer at a time that keeps the text in order: its copy "
-        "into the system's file cache is the floor itself, and on a loaded machine the threads "
-        "wait for cores.\n",
+        "\nwhat is left: on one thread the formatting (%.1f x the floor with nothing around "
+        "it, a few dozen instructions per number) and the write into the system's file cache, "
+        "which is the floor itself. On more, the host's reads on the command's thread (the "
+        "meshes' arrays between the writes), and the one writer at a time that keeps the text in "
+        "order; on a loaded machine the threads wait for cores.\n",
         formatting / floor);
     return 0;
 }
