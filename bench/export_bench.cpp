@@ -7,6 +7,7 @@
 
 #include "addin/ExportCommand.h"
 #include "convert/FusionExporter.h"
+#include "machine.h"
 #include "platform/environment.h"
 #include "sceneapi/value_codes.h"
 #include "sceneapi/value_encoding.h"
@@ -31,6 +32,7 @@
 namespace fs = std::filesystem;
 using adsk::core::Ptr;
 using nimbrel_bench::build_design;
+using nimbrel_bench::load_average;
 using nimbrel_bench::seconds_of;
 using nimbrel_bench::Totals;
 using nimbrel_bench::write_floor;
@@ -182,12 +184,6 @@ void print_extra_peak_memory(uint64_t extra, const Totals& totals) {
                 "mesh data (target at most 1)\n",
                 static_cast<double>(totals.triangles) / 1e6, static_cast<double>(extra) / 1e6,
                 static_cast<double>(extra) / static_cast<double>(totals.mesh_bytes));
-}
-
-std::string load_average() {
-    std::ifstream file("/proc/loadavg");
-    double one_minute = 0;
-    return file >> one_minute ? std::to_string(one_minute).substr(0, 5) : "unknown";
 }
 
 double share(double part, double whole) {

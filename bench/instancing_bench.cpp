@@ -6,6 +6,7 @@
 #include "SizedDesign.h"
 #include "addin/ExportCommand.h"
 #include "convert/FusionExporter.h"
+#include "machine.h"
 #include "sim/DesignFile.h"
 #include "sim/SimApplication.h"
 #include "write_floor.h"
@@ -21,6 +22,7 @@
 #include <thread>
 
 namespace fs = std::filesystem;
+using nimbrel_bench::load_average;
 using nimbrel_bench::seconds_of;
 
 namespace {
@@ -52,12 +54,6 @@ Measured export_of(const examplegen::Design& model, const ExportOptions& options
     const std::string written{std::istreambuf_iterator<char>(file), {}};
     measured.bytes_before_tree = written.find("\ngroup \"") + 1;
     return measured;
-}
-
-std::string load_average() {
-    std::ifstream file("/proc/loadavg");
-    double one_minute = 0;
-    return file >> one_minute ? std::to_string(one_minute).substr(0, 5) : "unknown";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // nothing.
 
 #include "convert/FusionExporter.h"
+#include "machine.h"
 #include "scene/QorGroup.h"
 #include "sceneapi/LightFactory.h"
 #include "sceneapi/qorScene_api_file.h"
@@ -84,9 +85,11 @@ int main() {
         second = std::min(second, click(true));
         second_bytes = double(fs::file_size(stream));
     }
-    std::printf("design: %llu triangles, %.1f MB of mesh data in the host; %u cores\n",
+    std::printf("design: %llu triangles, %.1f MB of mesh data in the host; %u cores, load "
+                "average %s\n",
                 static_cast<unsigned long long>(totals.triangles),
-                static_cast<double>(totals.mesh_bytes) / 1e6, std::thread::hardware_concurrency());
+                static_cast<double>(totals.mesh_bytes) / 1e6, std::thread::hardware_concurrency(),
+                nimbrel_bench::load_average().c_str());
     std::printf("first click (everything): %.3f s, %.1f MB\n", first, first_bytes / 1e6);
     std::printf("second click (unchanged): %.4f s, %.1f kB\n", second, second_bytes / 1e3);
     std::printf("second / first = %.2f%% of the time (target <= 2%%), %.3f%% of the bytes\n",
